@@ -1,0 +1,6 @@
+# One switch for the whole tree, so the plug-in and the test hosts that dlopen it agree.
+if(TESSORK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,26 @@
+find_package(GTest REQUIRED)
+
+# tessork_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# One executable per module, one CTest entry per executable.
+function(tessork_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main tessork_warnings)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TESSORK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+endfunction()
+
+# tessork_add_fuzzer(NAME SOURCES a.cpp LIBS lib1)
+# Built only with clang and TESSORK_FUZZ; CTest runs it for a bounded time.
+function(tessork_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT TESSORK_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tessork_warnings)
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=${TESSORK_FUZZ_SECONDS} -rss_limit_mb=1024
+           -timeout=5 -print_final_stats=1)
+endfunction()
