@@ -38,6 +38,10 @@ class Scale {
   Kind kind_;
 };
 
+// Where a followed pitch comes from: detected from the audio, the MIDI notes sent to the
+// plug-in, or the fixed `Pitch::note` that the audio only starts and stops.
+enum class Source : std::uint8_t { Audio = 0, MIDI = 1, Note = 2 };
+
 inline constexpr std::uint8_t kLowestNote = 12;   // C0
 inline constexpr std::uint8_t kHighestNote = 72;  // C5
 

@@ -13,8 +13,7 @@
 
 namespace tessork {
 
-// Where the followed pitch comes from.
-enum class Source : std::uint8_t { Audio = 0, MIDI = 1, Note = 2 };
+using dsp::Source;
 
 // Band edges as harmonic numbers after normalisation: l < m < h, so no band is ever empty.
 struct Edges {
