@@ -1,0 +1,161 @@
+#include "tessork/core/band_dynamics.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "common/dsp/tests/test_signals.h"
+#include "tessork/core/band_window.h"
+#include "tessork/core/gain_law.h"
+#include "tessork/core/one_pole.h"
+
+namespace tessork {
+namespace {
+
+TEST(GainLaw, StaticCurve) {
+  struct Row {
+    float level_db, up, down, expected;
+  };
+  // −80 dB: lift min(38 · 0.75, 24) = 24 times s(1/3) = 7/27.
+  constexpr std::array<Row, 12> kRows = {{
+      {-36.0f, 1.0f, 1.0f, 0.0f},
+      {-42.0f, 1.0f, 1.0f, 0.0f},
+      {-30.0f, 1.0f, 1.0f, 0.0f},
+      {-20.0f, 1.0f, 1.0f, -9.5f},
+      {-20.0f, 1.0f, 0.0f, 0.0f},
+      {-20.0f, 1.0f, 0.5f, -4.75f},
+      {-60.0f, 1.0f, 1.0f, 13.5f},
+      {-60.0f, 0.5f, 1.0f, 6.75f},
+      {-80.0f, 1.0f, 1.0f, 24.0f * 7.0f / 27.0f},
+      {-72.0f, 1.0f, 1.0f, 22.5f},
+      {-84.0f, 1.0f, 1.0f, 0.0f},
+      {-120.0f, 1.0f, 1.0f, 0.0f},
+  }};
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(std::to_string(row.level_db) + " dB up " + std::to_string(row.up) + " down " +
+                 std::to_string(row.down));
+    EXPECT_NEAR(GainLaw::gain_db(row.level_db, row.up, row.down), row.expected, 1e-4f);
+  }
+  // The limit applies after scaling: with half the slope −78 dB is not yet limited.
+  EXPECT_NEAR(GainLaw::gain_db(-74.0f, 0.5f, 1.0f), 32.0f * 0.375f * (5.0f / 6.0f) * (5.0f / 6.0f) * (3.0f - 5.0f / 3.0f), 1e-3f);
+}
+
+TEST(BandWindow, LengthOneFollowsInstantEnergy) {
+  BandWindow w(10);
+  for (const float e : {0.5f, 2.0f, 0.0f, 7.0f}) EXPECT_EQ(w.step(e), e);
+}
+
+TEST(BandWindow, MeanOverWindowAndNewLengthAtResum) {
+  BandWindow w(10);
+  w.set_next_length(4);
+  // The first frame ends the length-1 window; its re-sum takes 4 into use at once.
+  EXPECT_EQ(w.step(1.0f), 0.25f);
+  EXPECT_EQ(w.length(), 4u);
+  EXPECT_FLOAT_EQ(w.step(2.0f), 0.75f);
+  EXPECT_FLOAT_EQ(w.step(3.0f), 1.5f);
+  EXPECT_FLOAT_EQ(w.step(4.0f), 2.5f);
+  EXPECT_FLOAT_EQ(w.step(8.0f), (2.0f + 3.0f + 4.0f + 8.0f) / 4.0f);
+  w.set_next_length(2);
+  w.step(0.0f);
+  w.step(0.0f);
+  EXPECT_FLOAT_EQ(w.step(6.0f), (8.0f + 0.0f + 0.0f + 6.0f) / 4.0f);
+  EXPECT_FLOAT_EQ(w.step(2.0f), (6.0f + 2.0f) / 2.0f);  // re-summed with length 2
+  EXPECT_EQ(w.length(), 2u);
+}
+
+TEST(BandWindow, RunningSumStaysExactAndNonNegative) {
+  BandWindow w(1602);
+  w.set_next_length(873);
+  float worst = 0.0f;
+  for (int i = 0; i < 48000; ++i) {
+    const float e = i < 24000 ? 1.0f + 0.5f * std::sin(0.01f * static_cast<float>(i)) : 0.0f;
+    const float mean = w.step(e);
+    // Within 873 frames the window holds only silence, within 873 more an exact re-sum came.
+    if (i > 24000 + 2 * 873) worst = std::max(worst, std::fabs(mean));
+    ASSERT_GE(mean, 0.0f);
+  }
+  EXPECT_EQ(worst, 0.0f);  // after the loud part leaves, re-sums return exactly to silence
+}
+
+TEST(BandDynamics, AttackOnRiseReleaseOnFall) {
+  BandDynamics d(48000.0f, 1602);
+  d.set_time(100.0f);
+  const BandInputs in{0.0f, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
+  const std::array<float, 4> loud = {0.5f, 0.5f, 0.5f, 0.5f};
+  const std::array<float, 4> zero{};
+  d.step(loud, zero, false, in);
+  // The window has length 1: L = 10 log10(0.25) for every band, reached with the attack coefficient.
+  const float target = 10.0f * std::log10(0.25f + 1e-12f);
+  for (std::size_t b = 0; b < 4; ++b) {
+    const float a = one_pole_coefficient(BandDynamics::kAttackMs[b], 48000.0);
+    EXPECT_NEAR(d.levels_db()[b], -120.0f + (target + 120.0f) * a, 1e-3f) << b;
+  }
+  for (int i = 0; i < 48000; ++i) d.step(loud, zero, false, in);
+  const auto settled = d.levels_db();
+  d.step(zero, zero, false, in);
+  const float silent = 10.0f * std::log10(1e-12f);
+  for (std::size_t b = 0; b < 4; ++b) {
+    const float r = one_pole_coefficient(BandDynamics::kReleaseMs[b], 48000.0);
+    EXPECT_NEAR(d.levels_db()[b], settled[b] + (silent - settled[b]) * r, 1e-3f) << b;
+  }
+}
+
+TEST(BandDynamics, TimeScalesAttackAndRelease) {
+  BandDynamics fast(48000.0f, 1602), slow(48000.0f, 1602);
+  fast.set_time(10.0f);
+  slow.set_time(1000.0f);
+  const BandInputs in{0.0f, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
+  const std::array<float, 4> loud = {0.5f, 0.5f, 0.5f, 0.5f};
+  fast.step(loud, {}, false, in);
+  slow.step(loud, {}, false, in);
+  const float target = 10.0f * std::log10(0.25f + 1e-12f);
+  EXPECT_NEAR(fast.levels_db()[0], -120.0f + (target + 120.0f) * one_pole_coefficient(3.0, 48000.0), 1e-3f);
+  EXPECT_NEAR(slow.levels_db()[0], -120.0f + (target + 120.0f) * one_pole_coefficient(300.0, 48000.0), 1e-3f);
+}
+
+TEST(BandDynamics, StereoPairOfOneSignalReadsLikeMono) {
+  BandDynamics mono(48000.0f, 1602), stereo(48000.0f, 1602);
+  mono.set_time(100.0f);
+  stereo.set_time(100.0f);
+  mono.set_window_length(200);
+  stereo.set_window_length(200);
+  const BandInputs in{3.0f, 0.5f, {1.0f, 2.0f, 1.0f, 0.5f}, 1.0f, 1.0f};
+  const auto signal = dsp::test::sine(220.0, 48000.0, 4800, 0.3);
+  for (const float x : signal) {
+    const std::array<float, 4> bands = {x, 0.5f * x, 0.1f * x, 0.01f * x};
+    const auto m = mono.step(bands, {}, false, in);
+    const auto s = stereo.step(bands, bands, true, in);
+    ASSERT_EQ(m[0], s[0]);
+    ASSERT_EQ(s[0], s[1]);
+  }
+  EXPECT_EQ(mono.levels_db(), stereo.levels_db());
+  EXPECT_EQ(mono.gains_db(), stereo.gains_db());
+}
+
+TEST(BandDynamics, DepthZeroIsThePlainSumWhateverTheBandGains) {
+  BandDynamics d(48000.0f, 1602);
+  d.set_time(100.0f);
+  const BandInputs in{12.0f, 0.0f, {4.0f, 0.1f, 2.0f, 0.5f}, 1.0f, 1.0f};
+  for (const float x : dsp::test::sine(100.0, 48000.0, 2000, 0.9)) {
+    const std::array<float, 4> bands = {x, -0.25f * x, 0.5f * x, 0.125f * x};
+    const auto wet = d.step(bands, bands, true, in);
+    ASSERT_FLOAT_EQ(wet[0], bands[0] + bands[1] + bands[2] + bands[3]);
+  }
+}
+
+TEST(BandDynamics, ResetReturnsLevelsToSilence) {
+  BandDynamics d(48000.0f, 1602);
+  d.set_time(100.0f);
+  const BandInputs in{0.0f, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
+  for (int i = 0; i < 1000; ++i) d.step({0.5f, 0.5f, 0.5f, 0.5f}, {}, false, in);
+  d.reset();
+  for (std::size_t b = 0; b < 4; ++b) {
+    EXPECT_EQ(d.levels_db()[b], -120.0f);
+    EXPECT_EQ(d.gains_db()[b], 0.0f);
+  }
+}
+
+}  // namespace
+}  // namespace tessork
