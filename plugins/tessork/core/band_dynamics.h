@@ -1,4 +1,5 @@
-// Per-band level, gain law and weighting into the wet sum.
+// Per-band level, gain law and weighting into the wet sum, all four bands at once (band b in
+// lane b).
 //
 // Each band's energy ((x² + y²) / 2 in stereo, so a stereo pair of one signal reads like mono)
 // is averaged over one period of the band pitch, turned into dB (+ drive), smoothed with attack
@@ -12,14 +13,28 @@
 #include <cstdint>
 
 #include "tessork/core/band_window.h"
+#include "tessork/core/crossover.h"
+#include "tessork/core/simd.h"
 
 namespace tessork {
 
 struct BandInputs {
-  float drive_db;                 // smoothed
-  float depth;                    // smoothed fraction 0 … 1
-  std::array<float, 4> gains;     // smoothed linear band gains
-  float upward, downward;         // fractions 0 … 1
+  float drive_db;              // smoothed
+  float depth;                 // smoothed fraction 0 … 1
+  std::array<float, 4> gains;  // smoothed linear band gains
+  float upward, downward;      // fractions 0 … 1
+};
+
+// A run of consecutive frames for `BandDynamics::step_run`: their bands and smoothed inputs.
+struct BandRun {
+  static constexpr std::size_t kMaxFrames = 16;
+  std::size_t frames = 0;
+  std::array<StereoBands, kMaxFrames> bands;
+  std::array<float, kMaxFrames> drive_db;
+  std::array<float, kMaxFrames> depth;
+  std::array<simd::F4, kMaxFrames> gains;
+  float upward = 1.0f, downward = 1.0f;
+  std::array<std::array<float, 2>, kMaxFrames> wet;  // out
 };
 
 class BandDynamics {
@@ -32,25 +47,29 @@ class BandDynamics {
 
   // `time` in percent scales every attack and release time.
   void set_time(float time_percent);
-  void set_window_length(std::uint32_t length);
-  // Clears windows, levels and gains; window lengths and coefficients stay.
+  void set_window_length(std::uint32_t length) { window_.set_next_length(length); }
+  // Clears the window, levels and gains; window length and coefficients stay.
   void reset();
 
-  // One frame: the four band samples of each channel in, the wet sample of each channel out.
-  // A mono engine passes its band samples as `left` and ignores the right result.
-  std::array<float, 2> step(const std::array<float, 4>& left, const std::array<float, 4>& right,
-                            bool stereo, const BandInputs& in);
+  // One frame: the bands of each channel in, the wet sample of each channel out. A mono engine
+  // passes zeros on the right.
+  std::array<float, 2> step(const StereoBands& bands, bool stereo, const BandInputs& in);
+  // The same for a run of frames, in passes over the run: a frame's level, gain and factor do not
+  // wait for the previous frame's, so the processor overlaps them. Fills `run.wet`.
+  void step_run(BandRun& run, bool stereo);
 
-  const std::array<float, 4>& levels_db() const { return level_db_; }
-  const std::array<float, 4>& gains_db() const { return gain_db_; }
+  std::array<float, 4> levels_db() const { return to_array(level_db_); }
+  std::array<float, 4> gains_db() const { return to_array(gain_db_); }
 
  private:
+  static std::array<float, 4> to_array(simd::F4 v) { return {v[0], v[1], v[2], v[3]}; }
+
   float sample_rate_;
-  std::array<BandWindow, 4> windows_;
-  std::array<float, 4> level_db_{};
-  std::array<float, 4> gain_db_{};
-  std::array<float, 4> attack_{};
-  std::array<float, 4> release_{};
+  BandWindow<simd::F4> window_;
+  simd::F4 level_db_;
+  simd::F4 gain_db_{};
+  simd::F4 attack_;
+  simd::F4 release_;
 };
 
 }  // namespace tessork

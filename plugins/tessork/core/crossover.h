@@ -1,4 +1,4 @@
-// Four-band Linkwitz–Riley crossover tree for one channel, 15 filter stages:
+// Four-band Linkwitz–Riley crossover for both channels, 15 filter stages per channel:
 //
 //   lo = LP1² x            hi = HP1² x
 //   band 1 = AP3 AP2 lo    band 2 = AP3 LP2² hi
@@ -7,37 +7,55 @@
 // LPn/HPn are Butterworth sections at edge n (two in series make LR4), APn the second-order
 // all-pass at the same edge. The all-passes give the lower bands the phase of the splits that
 // follow them, so the four bands sum to an all-pass of x: a flat magnitude when nothing is
-// changed. State survives coefficient changes, so a moving edge does not click. [audio thread]
+// changed. State survives coefficient changes, so a moving edge does not click.
+//
+// The 30 stages of a stereo frame run as 9 four-lane steps: stages at the same depth of the tree
+// are independent, so they share a vector, (depth: lanes) 1: LP1 HP1 of L and R; 2: the same;
+// 3–5: three stages per channel in 1½ vectors; 6: LP3 HP3 of L and R. Each lane runs exactly the
+// scalar stage's operations, so the result is bit-identical to one stage at a time. A mono engine
+// feeds 0 on the right. [audio thread]
 #pragma once
 
 #include <array>
 
 #include "common/dsp/svf.h"
 #include "tessork/core/pitch_follow.h"
+#include "tessork/core/simd.h"
 
 namespace tessork {
 
-class CrossoverChannel {
- public:
-  std::array<float, 4> split(const CrossoverCoefficients& c, float x) {
-    const float lo = stage(0, c.lp1, stage(1, c.lp1, x));
-    const float hi = stage(2, c.hp1, stage(3, c.hp1, x));
-    const float band1 = stage(4, c.ap3, stage(5, c.ap2, lo));
-    const float band2 = stage(6, c.ap3, stage(7, c.lp2, stage(8, c.lp2, hi)));
-    const float top = stage(9, c.hp2, stage(10, c.hp2, hi));
-    const float band3 = stage(11, c.lp3, stage(12, c.lp3, top));
-    const float band4 = stage(13, c.hp3, stage(14, c.hp3, top));
-    return {band1, band2, band3, band4};
-  }
+// Band b of each channel in lane b.
+struct StereoBands {
+  simd::F4 left, right;
+};
 
-  void reset() {
-    for (auto& s : stages_) s.reset();
-  }
+class Crossover {
+ public:
+  void set_coefficients(const CrossoverCoefficients& c);
+  StereoBands split(float left, float right);
+  void reset();
 
  private:
-  float stage(std::size_t i, const dsp::Svf& f, float x) { return stages_[i].tick(f, x); }
+  struct Lanes {
+    simd::F4 a1, a2, a3, m0, m1, m2;
+  };
+  struct State {
+    simd::F4 ic1{}, ic2{};
+    simd::F4 tick(const Lanes& f, simd::F4 x) {
+      const simd::F4 t = x - ic2;
+      const simd::F4 band = f.a1 * ic1 + f.a2 * t;
+      const simd::F4 low = ic2 + f.a2 * ic1 + f.a3 * t;
+      ic1 = 2.0f * band - ic1;
+      ic2 = 2.0f * low - ic2;
+      return f.m0 * x + f.m1 * band + f.m2 * low;
+    }
+  };
+  static Lanes lanes(const dsp::Svf& a, const dsp::Svf& b, const dsp::Svf& c, const dsp::Svf& d);
 
-  std::array<dsp::SvfState, 15> stages_{};
+  // Coefficients by depth: 1 and 2 share, 3–5 in a full and a half-used vector, 6.
+  Lanes split1_{}, depth3_{}, depth3_right_{}, depth4_{}, depth4_right_{}, depth5_{},
+      depth5_right_{}, split3_{};
+  std::array<State, 9> states_{};
 };
 
 }  // namespace tessork

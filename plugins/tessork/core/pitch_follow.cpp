@@ -80,6 +80,14 @@ void PitchFollow::recompute() {
     edge_hz_[i] = std::min(upper, std::max(10.0f, std::sqrt(n * (n + 1.0f)) * f0));
   }
 
+  // One period of the band pitch, and never more than the buffers hold (the period of 30 Hz).
+  const float period = std::round(sample_rate_ / f0);
+  const auto w = period > 0.0f ? static_cast<std::uint32_t>(std::min(period, 4.0e9f)) : 0u;
+  window_length_ = w == 0 ? 1 : std::min(w, window_capacity_ - 1);
+
+  // A steady note recomputes the same edges every 16 frames: only new edges need new filters.
+  if (edge_hz_ == designed_hz_) return;
+  designed_hz_ = edge_hz_;
   const float fs = sample_rate_;
   const float q = kButterworthQ;
   coefficients_ = {
@@ -88,11 +96,6 @@ void PitchFollow::recompute() {
       dsp::Svf::allpass(fs, edge_hz_[1], q),  dsp::Svf::lowpass(fs, edge_hz_[2], q),
       dsp::Svf::highpass(fs, edge_hz_[2], q), dsp::Svf::allpass(fs, edge_hz_[2], q),
   };
-
-  // One period of the band pitch, and never more than the buffers hold (the period of 30 Hz).
-  const float period = std::round(sample_rate_ / f0);
-  const auto w = period > 0.0f ? static_cast<std::uint32_t>(std::min(period, 4.0e9f)) : 0u;
-  window_length_ = w == 0 ? 1 : std::min(w, window_capacity_ - 1);
 }
 
 }  // namespace tessork

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "common/dsp/tests/test_signals.h"
 #include "tessork/core/band_window.h"
 #include "tessork/core/gain_law.h"
 #include "tessork/core/one_pole.h"
+#include "tessork/core/tests/reference/reference_band_dynamics.h"
 
 namespace tessork {
 namespace {
@@ -36,19 +38,25 @@ TEST(GainLaw, StaticCurve) {
   for (const auto& row : kRows) {
     SCOPED_TRACE(std::to_string(row.level_db) + " dB up " + std::to_string(row.up) + " down " +
                  std::to_string(row.down));
-    EXPECT_NEAR(GainLaw::gain_db(row.level_db, row.up, row.down), row.expected, 1e-4f);
+    const float scalar = GainLaw::gain_db(row.level_db, row.up, row.down);
+    EXPECT_NEAR(scalar, row.expected, 1e-4f);
+    // The four-lane curve is the same operations lane by lane.
+    const simd::F4 lanes = GainLaw::gain_db(simd::F4{row.level_db, -36.0f, row.level_db, -90.0f}, row.up, row.down);
+    EXPECT_EQ(lanes[0], scalar);
+    EXPECT_EQ(lanes[2], scalar);
+    EXPECT_EQ(lanes[1], 0.0f);
   }
   // The limit applies after scaling: with half the slope −78 dB is not yet limited.
   EXPECT_NEAR(GainLaw::gain_db(-74.0f, 0.5f, 1.0f), 32.0f * 0.375f * (5.0f / 6.0f) * (5.0f / 6.0f) * (3.0f - 5.0f / 3.0f), 1e-3f);
 }
 
 TEST(BandWindow, LengthOneFollowsInstantEnergy) {
-  BandWindow w(10);
+  BandWindow<float> w(10);
   for (const float e : {0.5f, 2.0f, 0.0f, 7.0f}) EXPECT_EQ(w.step(e), e);
 }
 
 TEST(BandWindow, MeanOverWindowAndNewLengthAtResum) {
-  BandWindow w(10);
+  BandWindow<float> w(10);
   w.set_next_length(4);
   // The first frame ends the length-1 window; its re-sum takes 4 into use at once.
   EXPECT_EQ(w.step(1.0f), 0.25f);
@@ -66,7 +74,7 @@ TEST(BandWindow, MeanOverWindowAndNewLengthAtResum) {
 }
 
 TEST(BandWindow, RunningSumStaysExactAndNonNegative) {
-  BandWindow w(1602);
+  BandWindow<float> w(1602);
   w.set_next_length(873);
   float worst = 0.0f;
   for (int i = 0; i < 48000; ++i) {
@@ -79,22 +87,26 @@ TEST(BandWindow, RunningSumStaysExactAndNonNegative) {
   EXPECT_EQ(worst, 0.0f);  // after the loud part leaves, re-sums return exactly to silence
 }
 
+StereoBands lanes(const std::array<float, 4>& left, const std::array<float, 4>& right = {}) {
+  return {simd::F4{left[0], left[1], left[2], left[3]}, simd::F4{right[0], right[1], right[2], right[3]}};
+}
+
 TEST(BandDynamics, AttackOnRiseReleaseOnFall) {
   BandDynamics d(48000.0f, 1602);
   d.set_time(100.0f);
   const BandInputs in{0.0f, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
   const std::array<float, 4> loud = {0.5f, 0.5f, 0.5f, 0.5f};
   const std::array<float, 4> zero{};
-  d.step(loud, zero, false, in);
+  d.step(lanes(loud), false, in);
   // The window has length 1: L = 10 log10(0.25) for every band, reached with the attack coefficient.
   const float target = 10.0f * std::log10(0.25f + 1e-12f);
   for (std::size_t b = 0; b < 4; ++b) {
     const float a = one_pole_coefficient(BandDynamics::kAttackMs[b], 48000.0);
     EXPECT_NEAR(d.levels_db()[b], -120.0f + (target + 120.0f) * a, 1e-3f) << b;
   }
-  for (int i = 0; i < 48000; ++i) d.step(loud, zero, false, in);
+  for (int i = 0; i < 48000; ++i) d.step(lanes(loud), false, in);
   const auto settled = d.levels_db();
-  d.step(zero, zero, false, in);
+  d.step(lanes(zero), false, in);
   const float silent = 10.0f * std::log10(1e-12f);
   for (std::size_t b = 0; b < 4; ++b) {
     const float r = one_pole_coefficient(BandDynamics::kReleaseMs[b], 48000.0);
@@ -108,8 +120,8 @@ TEST(BandDynamics, TimeScalesAttackAndRelease) {
   slow.set_time(1000.0f);
   const BandInputs in{0.0f, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
   const std::array<float, 4> loud = {0.5f, 0.5f, 0.5f, 0.5f};
-  fast.step(loud, {}, false, in);
-  slow.step(loud, {}, false, in);
+  fast.step(lanes(loud), false, in);
+  slow.step(lanes(loud), false, in);
   const float target = 10.0f * std::log10(0.25f + 1e-12f);
   EXPECT_NEAR(fast.levels_db()[0], -120.0f + (target + 120.0f) * one_pole_coefficient(3.0, 48000.0), 1e-3f);
   EXPECT_NEAR(slow.levels_db()[0], -120.0f + (target + 120.0f) * one_pole_coefficient(300.0, 48000.0), 1e-3f);
@@ -125,8 +137,8 @@ TEST(BandDynamics, StereoPairOfOneSignalReadsLikeMono) {
   const auto signal = dsp::test::sine(220.0, 48000.0, 4800, 0.3);
   for (const float x : signal) {
     const std::array<float, 4> bands = {x, 0.5f * x, 0.1f * x, 0.01f * x};
-    const auto m = mono.step(bands, {}, false, in);
-    const auto s = stereo.step(bands, bands, true, in);
+    const auto m = mono.step(lanes(bands), false, in);
+    const auto s = stereo.step(lanes(bands, bands), true, in);
     ASSERT_EQ(m[0], s[0]);
     ASSERT_EQ(s[0], s[1]);
   }
@@ -140,7 +152,7 @@ TEST(BandDynamics, DepthZeroIsThePlainSumWhateverTheBandGains) {
   const BandInputs in{12.0f, 0.0f, {4.0f, 0.1f, 2.0f, 0.5f}, 1.0f, 1.0f};
   for (const float x : dsp::test::sine(100.0, 48000.0, 2000, 0.9)) {
     const std::array<float, 4> bands = {x, -0.25f * x, 0.5f * x, 0.125f * x};
-    const auto wet = d.step(bands, bands, true, in);
+    const auto wet = d.step(lanes(bands, bands), true, in);
     ASSERT_FLOAT_EQ(wet[0], bands[0] + bands[1] + bands[2] + bands[3]);
   }
 }
@@ -149,12 +161,47 @@ TEST(BandDynamics, ResetReturnsLevelsToSilence) {
   BandDynamics d(48000.0f, 1602);
   d.set_time(100.0f);
   const BandInputs in{0.0f, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
-  for (int i = 0; i < 1000; ++i) d.step({0.5f, 0.5f, 0.5f, 0.5f}, {}, false, in);
+  for (int i = 0; i < 1000; ++i) d.step(lanes({0.5f, 0.5f, 0.5f, 0.5f}), false, in);
   d.reset();
   for (std::size_t b = 0; b < 4; ++b) {
     EXPECT_EQ(d.levels_db()[b], -120.0f);
     EXPECT_EQ(d.gains_db()[b], 0.0f);
   }
+}
+
+TEST(BandDynamics, MatchesOneBandAtATimeWithinFloatRounding) {
+  // Band signals from quiet to loud, window lengths and inputs that change as the engine's do.
+  std::mt19937 rng(12);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  BandDynamics fast(48000.0f, 1602);
+  reference::BandDynamics plain(48000.0f, 1602);
+  fast.set_time(60.0f);
+  plain.set_time(60.0f);
+  float worst_wet = 0.0f, worst_level = 0.0f;
+  for (int i = 0; i < 96000; ++i) {
+    if (i % 2000 == 0) {
+      const auto length = static_cast<std::uint32_t>(1 + (i / 2000) * 37 % 1600);
+      fast.set_window_length(length);
+      plain.set_window_length(length);
+    }
+    const float loudness = std::pow(10.0f, -4.0f * static_cast<float>((i / 9000) % 5) / 4.0f);
+    const std::array<float, 4> left = {loudness * unit(rng), 0.5f * loudness * unit(rng),
+                                       0.2f * loudness * unit(rng), 0.01f * unit(rng)};
+    const std::array<float, 4> right = {loudness * unit(rng), 0.0f, 0.3f * loudness * unit(rng), 0.0f};
+    const BandInputs in{static_cast<float>(i % 7) - 3.0f, 0.8f, {1.5f, 0.7f, 1.0f, 2.0f}, 0.9f, 0.6f};
+    const auto a = fast.step(lanes(left, right), true, in);
+    const auto b = plain.step(left, right, true, in);
+    // Bands with different factors cancel in the sum, so errors are measured against the size of
+    // the bands: a factor off by 1e-6 moves the sum by 1e-6 · factor · |band|.
+    float size = 1e-6f;
+    for (std::size_t band = 0; band < 4; ++band) size += std::fabs(left[band]) + std::fabs(right[band]);
+    for (std::size_t c = 0; c < 2; ++c) worst_wet = std::max(worst_wet, std::fabs(a[c] - b[c]) / size);
+    for (std::size_t band = 0; band < 4; ++band) {
+      worst_level = std::max(worst_level, std::fabs(fast.levels_db()[band] - plain.levels_db()[band]));
+    }
+  }
+  EXPECT_LT(worst_wet, 2e-5f);  // factors up to ~20 with a relative error within 1e-6
+  EXPECT_LT(worst_level, 1e-3f);
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "common/dsp/yin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "common/dsp/front_end.h"
+
+namespace dsp {
+namespace {
+
+// Four lanes through the compiler's vector extensions: SSE2 on the default x86-64 target.
+typedef float Lanes __attribute__((vector_size(16)));
+constexpr std::size_t kBlock = 32;  // lags per pass: eight accumulators of four lanes
+
+Lanes load(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// out[k] = Σ_{i<w} (x[i] − x[i + first + k])² for k < 32. Each lag keeps its own accumulator in a
+// register and adds in increasing i, exactly as the plain loop does; eight independent
+// accumulators keep the adder busy.
+void difference_block(const float* x, std::size_t w, std::size_t first, float* out) {
+  Lanes acc[8] = {};
+  for (std::size_t i = 0; i < w; ++i) {
+    const Lanes xi = {x[i], x[i], x[i], x[i]};
+    const float* y = x + i + first;
+    for (std::size_t v = 0; v < 8; ++v) {
+      const Lanes e = xi - load(y + 4 * v);
+      acc[v] += e * e;
+    }
+  }
+  std::memcpy(out, acc, sizeof acc);
+}
+
+}  // namespace
+
+void yin_difference(const float* x, std::size_t w, std::size_t max_lag, float* d) {
+  if (max_lag < kBlock) {
+    for (std::size_t tau = 1; tau <= max_lag; ++tau) {
+      float sum = 0.0f;
+      for (std::size_t i = 0; i < w; ++i) {
+        const float e = x[i] - x[i + tau];
+        sum += e * e;
+      }
+      d[tau] = sum;
+    }
+    return;
+  }
+  // Whole blocks from lag 1; the lags after them in one more block that ends exactly at max_lag,
+  // overlapping the last whole block (whose lags it computes again to the same values).
+  std::size_t first = 1;
+  for (; first + kBlock - 1 <= max_lag; first += kBlock) difference_block(x, w, first, d + first);
+  if (first <= max_lag) {
+    float tail[kBlock];
+    const std::size_t tail_first = max_lag - kBlock + 1;
+    difference_block(x, w, tail_first, tail);
+    std::copy(tail + (first - tail_first), tail + kBlock, d + first);
+  }
+}
+
+Yin::Yin(std::size_t lags) : d_(std::max<std::size_t>(lags, 4), 0.0f) {}
+
+void Yin::clear() {
+  std::fill(d_.begin(), d_.end(), 0.0f);
+}
+
+std::optional<Detection> Yin::detect(std::span<const float> x, float rate, float min_hz,
+                                     float max_hz) {
+  const std::size_t n = x.size();
+  const std::size_t lags = d_.size();
+
+  // 1-3: the lag range and the integration length.
+  const std::uint64_t longest = saturate_u64(std::ceil(rate / min_hz));
+  const std::size_t tau_max = static_cast<std::size_t>(std::min<std::uint64_t>(longest, lags - 2));
+  const std::size_t tau_min =
+      static_cast<std::size_t>(std::max<std::uint64_t>(2, saturate_u64(std::floor(rate / max_hz))));
+  if (tau_max <= tau_min + 2 || n < tau_max + 2) return std::nullopt;
+  const std::size_t w = n - tau_max - 1;
+  if (w < tau_max) return std::nullopt;
+
+  // 4: silence.
+  float energy = 0.0f;
+  for (std::size_t i = 0; i < w; ++i) energy += x[i] * x[i];
+  if (static_cast<float>(w) * 1e-9f > energy) return std::nullopt;
+
+  // 5: cumulative mean normalised difference, d′ in place of d.
+  float* d = d_.data();
+  yin_difference(x.data(), w, tau_max + 1, d);
+  d[0] = 1.0f;
+  float running = 0.0f;
+  for (std::size_t tau = 1; tau <= tau_max + 1; ++tau) {
+    running += d[tau];
+    d[tau] = running > 0.0f ? d[tau] * static_cast<float>(tau) / running : 1.0f;
+  }
+
+  // 6: the first lag under the threshold, followed down its dip.
+  std::size_t tau = tau_min;
+  while (tau < tau_max && !(d[tau] < threshold_)) ++tau;
+  if (tau < tau_max) {
+    while (tau + 1 < tau_max && d[tau + 1] < d[tau]) ++tau;
+  } else {
+    // 7: else the lowest d′ (the lowest lag among equals), if it is not above the fallback.
+    tau = tau_min;
+    for (std::size_t t = tau_min + 1; t < tau_max; ++t) {
+      if (d[t] < d[tau]) tau = t;
+    }
+    if (d[tau] > kFallback) return std::nullopt;
+  }
+
+  // 8-9: parabolic refinement.
+  const float a = d[tau - 1];
+  const float b = d[tau];
+  const float c = d[tau + 1];
+  const float den = a - 2.0f * b + c;
+  float shift = 0.0f;
+  if (std::fabs(den) > 1e-12f) shift = std::clamp((a - c) * 0.5f / den, -1.0f, 1.0f);
+  return Detection{rate / (static_cast<float>(tau) + shift), std::clamp(1.0f - b, 0.0f, 1.0f)};
+}
+
+}  // namespace dsp

@@ -1,0 +1,208 @@
+#include "tessork/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tessork/core/one_pole.h"
+
+namespace tessork {
+namespace {
+
+constexpr float kParameterTimeMs = 10.0f;
+constexpr float kSnapDistance = 0.000001f;
+
+// Non-finite samples are silence; finite ones are limited so that no state can overflow.
+float sanitize(float x) {
+  if (!std::isfinite(x)) return 0.0f;
+  return std::clamp(x, -Engine::kInputLimit, Engine::kInputLimit);
+}
+
+float db_to_gain(float db) { return std::pow(10.0f, db / 20.0f); }
+
+void glide(float& value, float target, float k) {
+  value += (target - value) * k;
+  if (std::fabs(target - value) < kSnapDistance) value = target;
+}
+
+std::uint32_t window_capacity(float sample_rate) {
+  return static_cast<std::uint32_t>(std::ceil(sample_rate / 30.0f)) + 2;
+}
+
+}  // namespace
+
+dsp::Result<Engine> Engine::create(float sample_rate, std::uint32_t channels) {
+  if (!(sample_rate >= kMinSampleRate && sample_rate <= kMaxSampleRate)) {
+    return dsp::Status::error("unsupported sample rate");
+  }
+  if (channels != 1 && channels != 2) return dsp::Status::error("unsupported channel count");
+  return Engine(sample_rate, channels == 2);
+}
+
+Engine::Engine(float sample_rate, bool stereo)
+    : sample_rate_(sample_rate),
+      stereo_(stereo),
+      tracker_(sample_rate, dsp::kDefaultTrackerConfig),
+      latency_(static_cast<std::uint32_t>(tracker_.latency())),
+      delay_(latency_ + 1),
+      follow_(sample_rate, window_capacity(sample_rate)),
+      dynamics_(sample_rate, window_capacity(sample_rate)),
+      parameter_coefficient_(one_pole_coefficient(kParameterTimeMs, sample_rate)) {
+  // The defaults always validate; the host's first settings must snap again.
+  (void)apply(Settings{});
+  first_ = true;
+  follow_.recompute();
+  take_coefficients();
+}
+
+void Engine::take_coefficients() {
+  crossover_.set_coefficients(follow_.coefficients());
+  dynamics_.set_window_length(follow_.window_length());
+}
+
+dsp::Status Engine::apply(const Settings& settings) {
+  if (const dsp::Status status = settings.validate(); !status) return status;
+
+  tracker_.configure(settings.gate, settings.source, settings.pitch, settings.smooth > 0.0f);
+  follow_.set_smooth_coefficient(one_pole_coefficient(settings.smooth / 3.0f, sample_rate_));
+  follow_.target().set_snap(settings.snap);
+  // NaN never equals itself, so a stored NaN time also counts as a change.
+  if (first_ || !(settings.time == settings_.time)) dynamics_.set_time(settings.time);
+  if (settings.edges() != settings_.edges()) follow_.request_recompute();
+  follow_.set_edges(settings.edges());
+
+  const bool snap = first_;
+  settings_ = settings;
+  targets_ = targets_of(settings);
+  first_ = false;
+  if (snap) smoothed_ = targets_;
+  return dsp::Status::ok();
+}
+
+Engine::Smoothed Engine::targets_of(const Settings& settings) {
+  Smoothed t;
+  for (std::size_t b = 0; b < 4; ++b) t.gains[b] = db_to_gain(settings.gains[b]);
+  t.depth = settings.depth / 100.0f;
+  t.drive = settings.drive;
+  t.output = db_to_gain(settings.output);
+  t.bypass = settings.bypass ? 1.0f : 0.0f;
+  return t;
+}
+
+void Engine::smooth_parameters() {
+  const Smoothed& t = targets_;
+  const float k = parameter_coefficient_;
+  for (std::size_t b = 0; b < 4; ++b) glide(smoothed_.gains[b], t.gains[b], k);
+  glide(smoothed_.depth, t.depth, k);
+  glide(smoothed_.drive, t.drive, k);
+  glide(smoothed_.output, t.output, k);
+  glide(smoothed_.bypass, t.bypass, k);
+}
+
+Frame Engine::process(Frame in) {
+  Frame out;
+  process(&in.left, &in.right, &out.left, &out.right, 1);
+  if (!stereo_) out.right = 0.0f;
+  return out;
+}
+
+// Runs of up to 16 frames go through the band path in passes, so that frames overlap in the
+// processor. A run ends where the pitch follower recomputes, since the frames before must still
+// use the old coefficients: the frame that recomputed is carried into the next run.
+void Engine::process(const float* left, const float* right, float* out_left, float* out_right,
+                     std::size_t frames) {
+  std::array<FrontFrame, BandRun::kMaxFrames + 1> front;
+  std::size_t carried = 0;
+  std::size_t next = 0;
+  std::size_t written = 0;
+  while (written < frames) {
+    std::size_t count = carried;
+    bool carry = false;
+    while (count < BandRun::kMaxFrames && next < frames) {
+      const float r = stereo_ && right != nullptr ? right[next] : 0.0f;
+      const bool recomputed = run_front(left[next], r, front[count]);
+      ++next;
+      if (recomputed && count > 0) {
+        carry = true;
+        break;
+      }
+      if (recomputed) take_coefficients();
+      ++count;
+    }
+    run_bands(front.data(), count, out_left + written, out_right ? out_right + written : nullptr);
+    written += count;
+    carried = 0;
+    if (carry) {
+      front[0] = front[count];
+      take_coefficients();
+      carried = 1;
+    }
+  }
+}
+
+bool Engine::run_front(float left, float right, FrontFrame& out) {
+  left = sanitize(left);
+  right = stereo_ ? sanitize(right) : 0.0f;
+
+  Sink sink(follow_.target());
+  tracker_.process(stereo_ ? (left + right) * 0.5f : left, sink);
+
+  delay_[delay_index_] = {left, right};
+  if (++delay_index_ == delay_.size()) delay_index_ = 0;
+  out.dry = delay_[delay_index_];
+
+  const bool recomputed = follow_.upkeep();
+  smooth_parameters();
+  out.smoothed = smoothed_;
+  return recomputed;
+}
+
+void Engine::run_bands(const FrontFrame* frames, std::size_t count, float* out_left,
+                       float* out_right) {
+  BandRun run;
+  run.frames = count;
+  run.upward = settings_.upward / 100.0f;
+  run.downward = settings_.downward / 100.0f;
+  for (std::size_t f = 0; f < count; ++f) {
+    const Smoothed& s = frames[f].smoothed;
+    run.bands[f] = crossover_.split(frames[f].dry.left, frames[f].dry.right);
+    run.drive_db[f] = s.drive;
+    run.depth[f] = s.depth;
+    run.gains[f] = simd::F4{s.gains[0], s.gains[1], s.gains[2], s.gains[3]};
+  }
+  dynamics_.step_run(run, stereo_);
+  for (std::size_t f = 0; f < count; ++f) {
+    const float b = frames[f].smoothed.bypass;
+    const float o = frames[f].smoothed.output;
+    out_left[f] = frames[f].dry.left * b + run.wet[f][0] * o * (1.0f - b);
+    if (out_right != nullptr) out_right[f] = frames[f].dry.right * b + run.wet[f][1] * o * (1.0f - b);
+  }
+}
+
+void Engine::reset() {
+  std::fill(delay_.begin(), delay_.end(), Frame{});
+  tracker_.reset();
+  crossover_.reset();
+  dynamics_.reset();
+  follow_.reset();
+  first_ = true;
+}
+
+Telemetry Engine::telemetry() const {
+  Telemetry t;
+  t.band_pitch = follow_.band_pitch();
+  t.edges = follow_.edge_hz();
+  t.levels = dynamics_.levels_db();
+  t.gains = dynamics_.gains_db();
+  t.latency = latency_;
+  t.sample_rate = sample_rate_;
+  const float p = t.band_pitch;
+  t.note_present = tracker_.note_active() && p > 0.0f &&
+                   (tracker_.source() != Source::Audio || tracker_.confident());
+  if (t.note_present) {
+    const float note = std::round(12.0f * std::log2(std::max(p, 0.001f) / 440.0f) + 69.0f);
+    t.note = static_cast<std::uint8_t>(std::clamp(note, 0.0f, 127.0f));
+  }
+  return t;
+}
+
+}  // namespace tessork

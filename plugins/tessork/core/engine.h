@@ -1,0 +1,111 @@
+// The whole effect, one sample frame at a time.
+//
+// The detector hears each input frame at once while the audio that is split and compressed is
+// the same input delayed by the tracker's latency d, so every note decision lands in step with
+// the sound it belongs to:
+//
+//   in ─┬─ mono sum ─ Tracker ─ retune/bend ─ PitchFollow ─ edges, windows
+//       └─ delay d ─ dry ─ crossover ─ band dynamics ─ wet · output ─┬─ out
+//                      └──────────────── bypass crossfade ───────────┘
+//
+// Everything is sized at construction; apply, process, reset, notes and telemetry never
+// allocate, lock or fail. Non-finite input samples are read as silence and magnitudes are
+// limited, so no input can leave a state non-finite. [built on the main thread, then audio only]
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "common/dsp/status.h"
+#include "common/dsp/tracker.h"
+#include "tessork/core/band_dynamics.h"
+#include "tessork/core/crossover.h"
+#include "tessork/core/pitch_follow.h"
+#include "tessork/core/settings.h"
+#include "tessork/core/telemetry.h"
+
+namespace tessork {
+
+struct Frame {
+  float left = 0.0f;
+  float right = 0.0f;
+};
+
+class Engine {
+ public:
+  static constexpr float kMinSampleRate = 8000.0f;
+  static constexpr float kMaxSampleRate = 768000.0f;
+  // +80 dBFS: far beyond any real signal, yet squares and window sums stay finite in float.
+  static constexpr float kInputLimit = 10000.0f;
+
+  // "unsupported sample rate" (checked first) or "unsupported channel count".
+  static dsp::Result<Engine> create(float sample_rate, std::uint32_t channels);
+
+  // Validates and takes a settings record; a rejected record changes nothing.
+  dsp::Status apply(const Settings& settings);
+  Frame process(Frame in);
+  // The same, frame after frame, for a run of frames with no note event inside; the result is
+  // bit-identical to calling process on each frame. `right` and `out_right` are null for mono.
+  // In place is fine (`out_left` may be `left`).
+  void process(const float* left, const float* right, float* out_left, float* out_right,
+               std::size_t frames);
+  void reset();
+  void note_on(std::uint8_t note) { tracker_.note_on(note); }
+  void note_off(std::uint8_t note) { tracker_.note_off(note); }
+
+  Telemetry telemetry() const;
+  std::uint32_t latency() const { return latency_; }
+  std::uint32_t channels() const { return stereo_ ? 2u : 1u; }
+
+ private:
+  // The tracker's decisions reach the pitch follower through this sink.
+  class Sink final : public dsp::PitchSink {
+   public:
+    explicit Sink(PitchTarget& target) : target_(target) {}
+    void retune(float note, bool glide) override { target_.retune(note, glide); }
+    void bend(float note) override { target_.bend(note); }
+
+   private:
+    PitchTarget& target_;
+  };
+
+  struct Smoothed {
+    std::array<float, 4> gains{1.0f, 1.0f, 1.0f, 1.0f};  // linear
+    float depth = 0.0f;                                  // fraction
+    float drive = 0.0f;                                  // dB
+    float output = 1.0f;                                 // linear
+    float bypass = 0.0f;                                 // 0 … 1
+  };
+
+  // What the band path needs of one frame after the serial front: detection, delay, pitch
+  // following and parameter smoothing.
+  struct FrontFrame {
+    Frame dry;
+    Smoothed smoothed;
+  };
+
+  Engine(float sample_rate, bool stereo);
+  static Smoothed targets_of(const Settings& settings);
+  void smooth_parameters();
+  void take_coefficients();
+  // Returns true when the pitch follower recomputed its coefficients at this frame.
+  bool run_front(float left, float right, FrontFrame& out);
+  void run_bands(const FrontFrame* frames, std::size_t count, float* out_left, float* out_right);
+
+  float sample_rate_;
+  bool stereo_;
+  dsp::Tracker tracker_;
+  std::uint32_t latency_;
+  std::vector<Frame> delay_;
+  std::uint32_t delay_index_ = 0;
+  PitchFollow follow_;
+  Crossover crossover_;
+  BandDynamics dynamics_;
+  Smoothed smoothed_{};
+  Smoothed targets_{};  // of the stored settings, so no frame recomputes a power of ten
+  float parameter_coefficient_;
+  Settings settings_{};
+  bool first_ = true;
+};
+
+}  // namespace tessork
