@@ -1,0 +1,112 @@
+// One plug-in instance as the host sees it: the clap_plugin_t, its lifecycle and every extension
+// the framework offers, answered from the product's Processor. Each call first checks its thread
+// (when the host offers thread-check) and the lifecycle phase, and answers a call made out of
+// order with false, zero or an error status instead of acting on it.
+//
+// Threads: the host's main thread creates, initialises, activates, saves and loads; the audio
+// thread starts, stops, resets and processes. The audio thread never waits: where a state load
+// holds the processor lock, the block passes its input through unprocessed.
+#pragma once
+
+#include <clap/ext/audio-ports.h>
+#include <clap/ext/latency.h>
+#include <clap/ext/note-ports.h>
+#include <clap/ext/params.h>
+#include <clap/ext/thread-check.h>
+#include <clap/plugin.h>
+#include <clap/stream.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "framework/clap/event_reader.h"
+#include "framework/clap/ext_extra.h"
+#include "framework/clap/product.h"
+
+namespace fw {
+
+class PluginInstance {
+ public:
+  PluginInstance(const clap_host_t* host, const ProductInfo& product,
+                 std::unique_ptr<Processor> processor);
+  PluginInstance(const PluginInstance&) = delete;
+  PluginInstance& operator=(const PluginInstance&) = delete;
+
+  const clap_plugin_t* clap() const { return &plugin_; }
+  // The instance behind a host's plug-in pointer; null for a pointer that is not ours.
+  static PluginInstance* from(const clap_plugin_t* plugin);
+
+  // Core calls.
+  bool init();
+  void destroy();
+  bool activate(double sample_rate, std::uint32_t min_frames, std::uint32_t max_frames);
+  void deactivate();
+  bool start_processing();
+  void stop_processing();
+  void reset();
+  clap_process_status process(const clap_process_t* process);
+  const void* extension(const char* id) const;
+
+  // audio-ports, audio-ports-config, note-ports
+  std::uint32_t audio_port_count(bool is_input) const;
+  bool audio_port_info(std::uint32_t index, bool is_input, clap_audio_port_info_t* info) const;
+  std::uint32_t config_count() const;
+  bool config_info(std::uint32_t index, clap_audio_ports_config_t* config) const;
+  bool select_config(clap_id id);
+  std::uint32_t note_port_count(bool is_input) const;
+  bool note_port_info(std::uint32_t index, bool is_input, clap_note_port_info_t* info) const;
+
+  // params
+  std::uint32_t param_count() const;
+  bool param_info(std::uint32_t index, clap_param_info_t* info) const;
+  bool param_value(clap_id id, double* value) const;
+  bool value_to_text(clap_id id, double value, char* text, std::uint32_t capacity) const;
+  bool text_to_value(clap_id id, const char* text, double* value) const;
+  void flush(const clap_input_events_t* in, const clap_output_events_t* out);
+
+  // state
+  bool save(const clap_ostream_t* stream) const;
+  bool load(const clap_istream_t* stream);
+
+  // latency, tail, render, remote-controls
+  std::uint32_t latency() const;
+  std::uint32_t tail() const;
+  bool set_render(clap_plugin_render_mode mode) const;
+  std::uint32_t page_count() const;
+  bool page(std::uint32_t index, clap_remote_controls_page_t* page) const;
+
+ private:
+  enum class Phase : std::uint8_t { Created, Inactive, Active, Processing };
+
+  bool on_main() const;
+  bool on_audio() const;
+  bool initialized() const { return phase_.load() != Phase::Created; }
+  // Main thread, after init: the calls that only read the description.
+  bool may_describe() const { return initialized() && on_main(); }
+  void rebuild_after_load();
+  void finish_process(ProcessStatus status);
+
+  clap_plugin_t plugin_;
+  const clap_host_t* host_;
+  const ProductInfo& product_;
+  std::unique_ptr<Processor> processor_;
+  const ParamSet& params_;
+
+  const clap_host_thread_check_t* host_thread_check_ = nullptr;
+  const clap_host_params_t* host_params_ = nullptr;
+  const clap_host_latency_t* host_latency_ = nullptr;
+  const clap_host_tail_t* host_tail_ = nullptr;
+
+  std::atomic<Phase> phase_{Phase::Created};
+  std::uint32_t config_ = 0;
+  AudioSetup setup_;
+  std::atomic<std::uint32_t> latency_{0};
+  std::atomic<bool> tail_infinite_{false};
+  // Serialises the processor's initialize, reset and process; the audio thread only tries it.
+  std::mutex processor_lock_;
+  BlockWalker walker_;
+};
+
+}  // namespace fw
