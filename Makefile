@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build test test-release test-sanitize bench fuzz install format clean
+.PHONY: all deps build demo test test-release test-sanitize bench fuzz install format clean
 
 all: build
 
@@ -16,6 +16,10 @@ $(BUILD)/build.ninja: | deps
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Synthesizes a bassline and renders it through Tessork.clap with each pitch source.
+demo: build
+	@scripts/demo $(BUILD)
 
 # The release build's tests, then the same suite under ASan + UBSan (with clang, which
 # also builds and runs the fuzz targets for a bounded time).
