@@ -44,6 +44,11 @@ fuzz: deps $(ASAN_BUILD)/build.ninja
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.5; done
 
+# Linux CLAP hosts look in ~/.clap.
+install: build
+	install -D -m 0755 $(BUILD)/plugins/tessork/plugin/Tessork.clap $(HOME)/.clap/Tessork.clap
+	@echo "installed $(HOME)/.clap/Tessork.clap"
+
 format:
 	find framework plugins tools bench tests -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
