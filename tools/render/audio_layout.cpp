@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "clap_extra.h"
+#include "framework/clap/ext_extra.h"
 
 namespace render {
 namespace {
@@ -52,7 +52,7 @@ bool single_port_with(const clap_plugin_audio_ports_t& ports, const clap_plugin_
 
 Status select_audio_layout(PluginInstance& plugin, uint32_t channels) {
   const auto* configs =
-      plugin.extension<clap_plugin_audio_ports_config_t>(kClapExtAudioPortsConfig);
+      plugin.extension<clap_plugin_audio_ports_config_t>(CLAP_EXT_AUDIO_PORTS_CONFIG);
   if (configs != nullptr && configs->count != nullptr && configs->get != nullptr &&
       configs->select != nullptr) {
     if (Status status = select_config(plugin, *configs, channels); !status.ok()) return status;

@@ -2,7 +2,7 @@
 
 #include <clap/ext/latency.h>
 
-#include "clap_extra.h"
+#include "framework/clap/ext_extra.h"
 
 namespace render {
 namespace {
@@ -44,8 +44,8 @@ const char* PluginInstance::name() const {
 }
 
 void PluginInstance::prefer_offline_render() {
-  const auto* render = extension<clap_plugin_render_t>(kClapExtRender);
-  if (render != nullptr && render->set != nullptr) render->set(plugin_, kClapRenderOffline);
+  const auto* render = extension<clap_plugin_render_t>(CLAP_EXT_RENDER);
+  if (render != nullptr && render->set != nullptr) render->set(plugin_, CLAP_RENDER_OFFLINE);
 }
 
 void PluginInstance::run_main_thread_callback() {

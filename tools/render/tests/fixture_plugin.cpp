@@ -25,7 +25,7 @@
 #include <cstring>
 #include <vector>
 
-#include "clap_extra.h"
+#include "framework/clap/ext_extra.h"
 
 namespace {
 
@@ -379,7 +379,7 @@ const void* plugin_get_extension(const clap_plugin_t*, const char* id) {
   if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &kState;
   if (std::strcmp(id, CLAP_EXT_AUDIO_PORTS) == 0) return &kAudioPorts;
   if (std::strcmp(id, CLAP_EXT_NOTE_PORTS) == 0) return &kNotePorts;
-  if (!kPlain && std::strcmp(id, kClapExtAudioPortsConfig) == 0) return &kConfigs;
+  if (!kPlain && std::strcmp(id, CLAP_EXT_AUDIO_PORTS_CONFIG) == 0) return &kConfigs;
   if (!kPlain && std::strcmp(id, CLAP_EXT_LATENCY) == 0) return &kLatencyExt;
   return nullptr;
 }
