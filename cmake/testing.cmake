@@ -24,3 +24,22 @@ function(tessork_add_fuzzer name)
   add_test(NAME ${name} COMMAND ${name} -max_total_time=${TESSORK_FUZZ_SECONDS} -rss_limit_mb=1024
            -timeout=5 -print_final_stats=1)
 endfunction()
+
+# tessork_add_alloc_test(NAME SOURCES a.cpp LIBS lib1)
+# A test that counts heap allocations with tests/support/allocation_counter.h. Its replaced
+# operator new is exported, so a dlopen'ed plug-in allocates through it too. Not built under
+# ASan, whose own operator new the replacement would fight.
+if(NOT TESSORK_SANITIZE)
+  add_library(allocation_counter STATIC ${CMAKE_SOURCE_DIR}/tests/support/allocation_counter.cpp)
+  target_include_directories(allocation_counter PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(allocation_counter PRIVATE tessork_warnings)
+endif()
+
+function(tessork_add_alloc_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(TESSORK_SANITIZE)
+    return()
+  endif()
+  tessork_add_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} allocation_counter)
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()

@@ -1,53 +1,28 @@
-// Counts heap allocations made on the audio thread inside plug-in calls. The replaced global
-// operator new serves the dlopen'ed plug-in too (this executable exports it), which is why this
-// test has an executable of its own and is not built under ASan.
+// Nothing the framework does on the audio thread allocates, counted by the replaced global
+// operator new that this executable exports to the fixture plug-in.
 #include <clap/process.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <functional>
-#include <cstdlib>
-#include <new>
 #include <random>
 
 #include "framework/clap/tests/host/memory_streams.h"
 #include "framework/clap/tests/host/plugin_under_test.h"
 #include "framework/params/param_id.h"
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
 using clap_test::AudioBlock;
 using clap_test::InputEvents;
 
-long count_during(const std::function<void()>& call) {
-  allocations = 0;
-  counting = true;
-  call();
-  counting = false;
-  return allocations.load();
-}
-
 TEST(Allocation, CounterSeesAllocationsInsideThePlugin) {
   clap_test::PluginLibrary library(FW_FIXTURE_PATH);
   clap_test::TestHost host;
   clap_test::PluginUnderTest plugin(library, host);
   clap_test::OutputStream stream;
-  EXPECT_GT(count_during([&] { plugin.ext().state->save(plugin.plugin(), stream.clap()); }), 0)
+  EXPECT_GT(test_support::allocations_during(
+                [&] { plugin.ext().state->save(plugin.plugin(), stream.clap()); }),
+            0)
       << "positive control: saving builds a text";
 }
 
@@ -68,13 +43,15 @@ TEST(Allocation, ProcessAllocatesNothing) {
     if (t % 100 == 0) events.transport(t);
   }
   clap_test::OutputEvents out;
-  const clap_process_t process{0, 512, nullptr, block.input_buffer(), block.output_buffer(), 1, 1,
-                               events.clap(), out.clap()};
+  const clap_process_t process{
+      0, 512,           nullptr,   block.input_buffer(), block.output_buffer(), 1,
+      1, events.clap(), out.clap()};
   long total = 0;
   plugin.audio().run([&] {
     for (int i = 0; i < 50; ++i) {
-      total += count_during([&] { plugin.plugin()->process(plugin.plugin(), &process); });
-      total += count_during([&] { plugin.plugin()->reset(plugin.plugin()); });
+      total += test_support::allocations_during(
+          [&] { plugin.plugin()->process(plugin.plugin(), &process); });
+      total += test_support::allocations_during([&] { plugin.plugin()->reset(plugin.plugin()); });
     }
   });
   EXPECT_EQ(total, 0);

@@ -1,61 +1,14 @@
-// Nothing allocates after Tracker construction: a replaced global operator new / delete counts
-// every allocation in this executable; a positive control shows the counter works.
+// Nothing allocates after Tracker construction, counted by the replaced global operator new of
+// the shared allocation counter; a positive control shows the counter works.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
-#include <new>
+#include <limits>
 #include <vector>
 
 #include "common/dsp/tests/test_signals.h"
 #include "common/dsp/tests/tracker_harness.h"
 #include "common/dsp/tracker.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSORK_ALLOC_COUNTING 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define TESSORK_ALLOC_COUNTING 0
-#endif
-#endif
-#ifndef TESSORK_ALLOC_COUNTING
-#define TESSORK_ALLOC_COUNTING 1
-#endif
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-#if TESSORK_ALLOC_COUNTING
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#endif
+#include "tests/support/allocation_counter.h"
 
 namespace dsp {
 namespace {
@@ -69,16 +22,14 @@ class Sink final : public PitchSink {
 };
 
 TEST(Allocation, TheCounterSeesAnAllocation) {
-  if (!TESSORK_ALLOC_COUNTING) GTEST_SKIP() << "allocation counting is off under sanitizers";
-  const long before = g_allocations.load();
-  auto* v = new std::vector<float>(100);
-  const long after = g_allocations.load();
+  std::vector<float>* v = nullptr;  // escapes the counted call, so no new/delete pair is elided
+  const long allocations =
+      test_support::allocations_during([&] { v = new std::vector<float>(100); });
   delete v;
-  EXPECT_GE(after - before, 2);  // the vector object and its buffer
+  EXPECT_GE(allocations, 2);  // the vector object and its buffer
 }
 
 TEST(Allocation, NothingAllocatesAfterConstruction) {
-  if (!TESSORK_ALLOC_COUNTING) GTEST_SKIP() << "allocation counting is off under sanitizers";
   // Material made before the counted region: a saw melody, noise, silence and bad samples.
   std::vector<float> x;
   for (const double hz : {55.0, 82.4, 110.0, 65.4, 220.0, 30.0, 500.0}) {
@@ -93,22 +44,22 @@ TEST(Allocation, NothingAllocatesAfterConstruction) {
 
   Tracker tracker(48000.0f);
   Sink sink;
-  const long before = g_allocations.load();
-  for (int round = 0; round < 6; ++round) {
-    const Source source = round % 3 == 0   ? Source::Audio
-                          : round % 3 == 1 ? Source::MIDI
-                                           : Source::Note;
-    tracker.configure(-42.0f, source, Pitch{round % 2 == 1, Scale::Major, 33}, round % 2 == 0);
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      if (i % 2400 == 0) tracker.note_on(static_cast<std::uint8_t>(30 + i % 40));
-      if (i % 3600 == 0) tracker.note_off(static_cast<std::uint8_t>(30 + i % 40));
-      tracker.process(x[i], sink);
+  const long allocations = test_support::allocations_during([&] {
+    for (int round = 0; round < 6; ++round) {
+      const Source source = round % 3 == 0   ? Source::Audio
+                            : round % 3 == 1 ? Source::MIDI
+                                             : Source::Note;
+      tracker.configure(-42.0f, source, Pitch{round % 2 == 1, Scale::Major, 33}, round % 2 == 0);
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        if (i % 2400 == 0) tracker.note_on(static_cast<std::uint8_t>(30 + i % 40));
+        if (i % 3600 == 0) tracker.note_off(static_cast<std::uint8_t>(30 + i % 40));
+        tracker.process(x[i], sink);
+      }
+      (void)tracker.analyse();
+      tracker.reset();
     }
-    (void)tracker.analyse();
-    tracker.reset();
-  }
-  const long after = g_allocations.load();
-  EXPECT_EQ(after - before, 0);
+  });
+  EXPECT_EQ(allocations, 0);
   EXPECT_GT(sink.calls, 0);
 }
 
