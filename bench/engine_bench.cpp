@@ -53,9 +53,9 @@ void run(benchmark::State& state, const std::vector<float>& left, const std::vec
     at = (at + kRun) % (kLength - kRun);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRun));
-  state.counters["ns_per_frame"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * kRun),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kRun),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_EngineWhiteNoise(benchmark::State& state) {

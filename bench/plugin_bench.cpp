@@ -51,14 +51,27 @@ void count_frames(benchmark::State& state) {
 
 // The least a host must offer: no extensions, requests ignored.
 const clap_host_t kHost = {
-    CLAP_VERSION_INIT, nullptr, "plugin_bench", "Tessork", "", "0",
+    CLAP_VERSION_INIT,
+    nullptr,
+    "plugin_bench",
+    "Tessork",
+    "",
+    "0",
     [](const clap_host_t*, const char*) -> const void* { return nullptr; },
-    [](const clap_host_t*) {}, [](const clap_host_t*) {}, [](const clap_host_t*) {},
+    [](const clap_host_t*) {},
+    [](const clap_host_t*) {},
+    [](const clap_host_t*) {},
 };
 
-std::uint32_t no_events(const clap_input_events_t*) { return 0; }
-const clap_event_header_t* no_event(const clap_input_events_t*, std::uint32_t) { return nullptr; }
-bool drop_event(const clap_output_events_t*, const clap_event_header_t*) { return true; }
+std::uint32_t no_events(const clap_input_events_t*) {
+  return 0;
+}
+const clap_event_header_t* no_event(const clap_input_events_t*, std::uint32_t) {
+  return nullptr;
+}
+bool drop_event(const clap_output_events_t*, const clap_event_header_t*) {
+  return true;
+}
 
 struct LoadedPlugin {
   void* library = nullptr;
@@ -70,11 +83,11 @@ struct LoadedPlugin {
     if (library == nullptr) fail(dlerror());
     entry = static_cast<const clap_plugin_entry_t*>(dlsym(library, "clap_entry"));
     if (entry == nullptr || !entry->init(TESSORK_CLAP_PATH)) fail("no usable clap_entry");
-    const auto* factory = static_cast<const clap_plugin_factory_t*>(
-        entry->get_factory(CLAP_PLUGIN_FACTORY_ID));
+    const auto* factory =
+        static_cast<const clap_plugin_factory_t*>(entry->get_factory(CLAP_PLUGIN_FACTORY_ID));
     if (factory == nullptr || factory->get_plugin_count(factory) != 1) fail("no plug-in factory");
-    plugin = factory->create_plugin(factory, &kHost,
-                                    factory->get_plugin_descriptor(factory, 0)->id);
+    plugin =
+        factory->create_plugin(factory, &kHost, factory->get_plugin_descriptor(factory, 0)->id);
     if (plugin == nullptr || !plugin->init(plugin)) fail("plug-in refused to initialise");
     if (!plugin->activate(plugin, kFs, 1, kBlock)) fail("plug-in refused 48 kHz stereo");
     if (!plugin->start_processing(plugin)) fail("plug-in refused to start processing");
@@ -99,8 +112,8 @@ void BM_PluginProcessThroughAbi(benchmark::State& state) {
   clap_audio_buffer_t out_buffer{outputs, nullptr, 2, 0, 0};
   const clap_input_events_t in_events{nullptr, no_events, no_event};
   const clap_output_events_t out_events{nullptr, drop_event};
-  clap_process_t process{0, kBlock, nullptr, &in_buffer, &out_buffer, 1, 1, &in_events,
-                         &out_events};
+  clap_process_t process{0, kBlock, nullptr,    &in_buffer, &out_buffer,
+                         1, 1,      &in_events, &out_events};
   std::size_t at = 0;
   for (auto _ : state) {
     // A host's buffers hold new input every block; the copy is part of what a host pays anyway.

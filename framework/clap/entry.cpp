@@ -23,7 +23,9 @@ bool initialized() {
   return init_count > 0;
 }
 
-std::uint32_t factory_count(const clap_plugin_factory_t*) { return 1; }
+std::uint32_t factory_count(const clap_plugin_factory_t*) {
+  return 1;
+}
 
 const clap_plugin_descriptor_t* factory_descriptor(const clap_plugin_factory_t*,
                                                    std::uint32_t index) {

@@ -59,12 +59,14 @@ void BlockWalker::walk(const clap_input_events_t* events, std::uint32_t frames, 
   if (frames == 0) return;
   count_ = 0;
   start_ = 0;
-  const std::uint32_t size = events != nullptr && events->size != nullptr ? events->size(events) : 0;
+  const std::uint32_t size =
+      events != nullptr && events->size != nullptr ? events->size(events) : 0;
   std::uint32_t last = 0;  // hosts must send events in time order; clamping keeps ours ordered
   for (std::uint32_t i = 0; i < size; ++i) {
     const clap_event_header_t* header = events->get(events, i);
     if (header == nullptr || header->space_id != CLAP_CORE_EVENT_SPACE_ID) continue;
-    const std::uint32_t time = header->time < last ? last : (header->time < frames ? header->time : frames - 1);
+    const std::uint32_t time =
+        header->time < last ? last : (header->time < frames ? header->time : frames - 1);
     if (header->type == CLAP_EVENT_TRANSPORT) {
       last = time;
       if (time > start_) finish_piece(time, run);

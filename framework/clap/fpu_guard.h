@@ -14,8 +14,12 @@ namespace fw {
 class FpuGuard {
  public:
 #if defined(__x86_64__) || defined(__i386__)
-  FpuGuard() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero); }
-  ~FpuGuard() { _mm_setcsr(saved_); }
+  FpuGuard() : saved_(_mm_getcsr()) {
+    _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero);
+  }
+  ~FpuGuard() {
+    _mm_setcsr(saved_);
+  }
 
  private:
   static constexpr unsigned kFlushToZero = 0x8000;
@@ -27,7 +31,9 @@ class FpuGuard {
     const std::uint64_t flushed = saved_ | kFlushToZero;
     __asm__ __volatile__("msr fpcr, %0" : : "r"(flushed));
   }
-  ~FpuGuard() { __asm__ __volatile__("msr fpcr, %0" : : "r"(saved_)); }
+  ~FpuGuard() {
+    __asm__ __volatile__("msr fpcr, %0" : : "r"(saved_));
+  }
 
  private:
   static constexpr std::uint64_t kFlushToZero = std::uint64_t{1} << 24;

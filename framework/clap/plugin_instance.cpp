@@ -13,7 +13,9 @@
 namespace fw {
 namespace {
 
-PluginInstance* self(const clap_plugin_t* plugin) { return PluginInstance::from(plugin); }
+PluginInstance* self(const clap_plugin_t* plugin) {
+  return PluginInstance::from(plugin);
+}
 
 bool plugin_init(const clap_plugin_t* plugin) {
   auto* instance = self(plugin);
@@ -179,7 +181,8 @@ clap_process_status PluginInstance::process(const clap_process_t* process) {
   }
   const std::uint32_t channels = setup_.channels;
   const std::uint32_t frames = process->frames_count;
-  if (process->audio_outputs_count < 1 || process->audio_outputs == nullptr) return CLAP_PROCESS_ERROR;
+  if (process->audio_outputs_count < 1 || process->audio_outputs == nullptr)
+    return CLAP_PROCESS_ERROR;
   clap_audio_buffer_t& out = process->audio_outputs[0];
   if (out.data32 == nullptr || out.channel_count < channels) return CLAP_PROCESS_ERROR;
   for (std::uint32_t c = 0; c < out.channel_count; ++c) {
@@ -189,11 +192,13 @@ clap_process_status PluginInstance::process(const clap_process_t* process) {
   out.constant_mask = 0;
 
   // Input into output, then the processor works in place on the output.
-  const clap_audio_buffer_t* in = process->audio_inputs_count >= 1 ? process->audio_inputs : nullptr;
+  const clap_audio_buffer_t* in =
+      process->audio_inputs_count >= 1 ? process->audio_inputs : nullptr;
   for (std::uint32_t c = 0; c < out.channel_count; ++c) {
-    const float* source = in != nullptr && in->data32 != nullptr && c < in->channel_count && c < channels
-                              ? in->data32[c]
-                              : nullptr;
+    const float* source =
+        in != nullptr && in->data32 != nullptr && c < in->channel_count && c < channels
+            ? in->data32[c]
+            : nullptr;
     if (source == nullptr) {
       std::fill_n(out.data32[c], frames, 0.0f);
     } else if (source != out.data32[c]) {
@@ -231,7 +236,8 @@ const void* PluginInstance::extension(const char* id) const {
   const auto is = [id](const char* name) { return std::strcmp(id, name) == 0; };
   if (is(CLAP_EXT_AUDIO_PORTS)) return &kAudioPortsExtension;
   if (is(CLAP_EXT_AUDIO_PORTS_CONFIG)) return &kAudioPortsConfigExtension;
-  if (is(CLAP_EXT_NOTE_PORTS)) return product_.note_input != nullptr ? &kNotePortsExtension : nullptr;
+  if (is(CLAP_EXT_NOTE_PORTS))
+    return product_.note_input != nullptr ? &kNotePortsExtension : nullptr;
   if (is(CLAP_EXT_PARAMS)) return &kParamsExtension;
   if (is(CLAP_EXT_STATE)) return &kStateExtension;
   if (is(CLAP_EXT_LATENCY)) return &kLatencyExtension;

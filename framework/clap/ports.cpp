@@ -14,7 +14,9 @@ const char* port_type(std::uint32_t channels) {
 
 }  // namespace
 
-std::uint32_t PluginInstance::audio_port_count(bool) const { return may_describe() ? 1 : 0; }
+std::uint32_t PluginInstance::audio_port_count(bool) const {
+  return may_describe() ? 1 : 0;
+}
 
 bool PluginInstance::audio_port_info(std::uint32_t index, bool is_input,
                                      clap_audio_port_info_t* info) const {

@@ -30,8 +30,8 @@ enum class NoteKind : std::uint8_t { On, Off, Choke };
 struct NoteEvent {
   std::uint32_t offset = 0;  // sample within the call's frames
   NoteKind kind = NoteKind::On;
-  std::uint8_t key = 0;     // 0..127
-  float velocity = 0.0f;    // 0..1; a MIDI note on with velocity 0 arrives as On with 0
+  std::uint8_t key = 0;   // 0..127
+  float velocity = 0.0f;  // 0..1; a MIDI note on with velocity 0 arrives as On with 0
 };
 
 enum class ProcessStatus : std::uint8_t {

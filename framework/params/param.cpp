@@ -84,10 +84,11 @@ ParamInfo describe(std::string id, std::string name, ParamKind kind, double min,
 
 }  // namespace
 
-FloatParam::FloatParam(std::string id, std::string name, float min, float max,
-                       float default_value, std::string unit)
+FloatParam::FloatParam(std::string id, std::string name, float min, float max, float default_value,
+                       std::string unit)
     : Param([&] {
-        ParamInfo info = describe(std::move(id), std::move(name), ParamKind::Float, min, max, default_value);
+        ParamInfo info =
+            describe(std::move(id), std::move(name), ParamKind::Float, min, max, default_value);
         info.unit = std::move(unit);
         return info;
       }()) {}
@@ -95,12 +96,15 @@ FloatParam::FloatParam(std::string id, std::string name, float min, float max,
 IntParam::IntParam(std::string id, std::string name, std::int32_t min, std::int32_t max,
                    std::int32_t default_value, IntText text)
     : Param([&] {
-        ParamInfo info = describe(std::move(id), std::move(name), ParamKind::Int, min, max, default_value);
+        ParamInfo info =
+            describe(std::move(id), std::move(name), ParamKind::Int, min, max, default_value);
         info.int_text = text;
         return info;
       }()) {}
 
-std::int32_t IntParam::value() const { return saturate_to_int(plain()); }
+std::int32_t IntParam::value() const {
+  return saturate_to_int(plain());
+}
 
 BoolParam::BoolParam(std::string id, std::string name, bool default_value, BoolRole role)
     : Param([&] {
@@ -119,6 +123,8 @@ EnumParam::EnumParam(std::string id, std::string name, std::span<const EnumVaria
         return info;
       }()) {}
 
-std::int32_t EnumParam::index() const { return saturate_to_int(plain()); }
+std::int32_t EnumParam::index() const {
+  return saturate_to_int(plain());
+}
 
 }  // namespace fw

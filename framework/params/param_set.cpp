@@ -12,8 +12,9 @@ ParamSet::ParamSet(std::vector<ParamEntry> entries) : entries_(std::move(entries
 }
 
 Param* ParamSet::find(std::uint32_t hash) const {
-  const auto it = std::lower_bound(by_hash_.begin(), by_hash_.end(), hash,
-                                   [](const auto& entry, std::uint32_t h) { return entry.first < h; });
+  const auto it =
+      std::lower_bound(by_hash_.begin(), by_hash_.end(), hash,
+                       [](const auto& entry, std::uint32_t h) { return entry.first < h; });
   return it != by_hash_.end() && it->first == hash ? it->second : nullptr;
 }
 

@@ -85,12 +85,14 @@ float to_float(double value) {
 std::optional<std::int32_t> to_i32(const json& value) {
   if (value.is_number_unsigned()) {
     const auto v = value.get<std::uint64_t>();
-    if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+      return std::nullopt;
     return static_cast<std::int32_t>(v);
   }
   if (value.is_number_integer()) {
     const auto v = value.get<std::int64_t>();
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max()) {
       return std::nullopt;
     }
     return static_cast<std::int32_t>(v);
@@ -120,7 +122,8 @@ std::optional<double> read_value(const Param& param, const json& member) {
       if (kind == "i32") return to_i32(value);
       if (kind != "string" || !value.is_string()) return std::nullopt;
       for (std::size_t i = 0; i < info.variants.size(); ++i) {
-        if (value.get_ref<const std::string&>() == info.variants[i].id) return static_cast<double>(i);
+        if (value.get_ref<const std::string&>() == info.variants[i].id)
+          return static_cast<double>(i);
       }
       return std::nullopt;
   }
@@ -155,7 +158,8 @@ std::string encode_state(std::string_view version, const ParamSet& params, const
   std::vector<const ParamEntry*> sorted;
   sorted.reserve(params.size());
   for (const auto& entry : params.entries()) sorted.push_back(&entry);
-  std::sort(sorted.begin(), sorted.end(), [](const ParamEntry* a, const ParamEntry* b) { return a->id < b->id; });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const ParamEntry* a, const ParamEntry* b) { return a->id < b->id; });
 
   JsonWriter out;
   out.begin_object();

@@ -59,7 +59,8 @@ class SpscQueue {
   }
 
  private:
-  static constexpr std::size_t kWords = (sizeof(T) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
+  static constexpr std::size_t kWords =
+      (sizeof(T) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
   using Words = std::array<std::uint64_t, kWords>;
 
   std::array<std::array<std::atomic<std::uint64_t>, kWords>, Capacity> slots_{};

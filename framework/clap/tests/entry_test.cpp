@@ -31,14 +31,15 @@ TEST(Entry, InitAndDeinitAreReferenceCounted) {
   EXPECT_NE(entry->get_factory(CLAP_PLUGIN_FACTORY_ID), nullptr) << "one init is still open";
   entry->deinit();
   EXPECT_EQ(entry->get_factory(CLAP_PLUGIN_FACTORY_ID), nullptr) << "every init was closed";
-  entry->deinit();  // one too many: harmless
+  entry->deinit();                                   // one too many: harmless
   ASSERT_TRUE(entry->init(library.path().c_str()));  // for the library's own deinit
   EXPECT_NE(entry->get_factory(CLAP_PLUGIN_FACTORY_ID), nullptr);
 }
 
 TEST(Entry, AnswersOnlyItsOwnFactoryAndExactIds) {
   const clap_test::PluginLibrary library(FW_FIXTURE_PATH);
-  for (const char* id : {"", "clap.plugin-factory.x", "clap.plugin-factor", "clap.preset-discovery-factory/2"}) {
+  for (const char* id :
+       {"", "clap.plugin-factory.x", "clap.plugin-factor", "clap.preset-discovery-factory/2"}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(library.entry()->get_factory(id), nullptr);
   }

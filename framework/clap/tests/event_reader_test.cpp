@@ -31,7 +31,9 @@ TEST(MidiNoteDecoder, NoteMessagesAndRunningStatus) {
   const std::array<Row, 11> rows = {{
       {"note on", {{0x90, 60, 100}}, on60},
       {"note on of another channel", {{0x95, 60, 100}}, on60},
-      {"note on with velocity 0 stays an On", {{0x90, 60, 0}}, NoteEvent{0, NoteKind::On, 60, 0.0f}},
+      {"note on with velocity 0 stays an On",
+       {{0x90, 60, 0}},
+       NoteEvent{0, NoteKind::On, 60, 0.0f}},
       {"note off", {{0x80, 61, 127}}, NoteEvent{0, NoteKind::Off, 61, 1.0f}},
       {"running status", {{0x90, 10, 1}, {60, 100, 0}}, on60},
       {"real-time keeps running status", {{0x90, 10, 1}, {0xF8, 0, 0}, {60, 100, 0}}, on60},
@@ -107,11 +109,12 @@ struct Piece {
 std::vector<Piece> walk(const InputEvents& events, std::uint32_t frames) {
   static BlockWalker walker;  // large; one is enough
   std::vector<Piece> pieces;
-  walker.walk(events.clap(), frames, [&](std::uint32_t start, std::uint32_t length, std::span<const NoteEvent> notes) {
-    Piece piece{start, length, {}};
-    for (const auto& n : notes) piece.notes.emplace_back(n.offset, n.key);
-    pieces.push_back(piece);
-  });
+  walker.walk(events.clap(), frames,
+              [&](std::uint32_t start, std::uint32_t length, std::span<const NoteEvent> notes) {
+                Piece piece{start, length, {}};
+                for (const auto& n : notes) piece.notes.emplace_back(n.offset, n.key);
+                pieces.push_back(piece);
+              });
   return pieces;
 }
 
@@ -129,35 +132,42 @@ TEST(BlockWalker, CutsAtTransportEventsAndDeliversNotesInOrder) {
          e.note(CLAP_EVENT_NOTE_ON, 5, 60);
          e.note(CLAP_EVENT_NOTE_OFF, 5, 61);
        },
-       64, {{0, 64, {{5, 60}, {5, 61}}}}},
+       64,
+       {{0, 64, {{5, 60}, {5, 61}}}}},
       {"transport cuts the block; offsets follow each piece",
        [](InputEvents& e) {
          e.note(CLAP_EVENT_NOTE_ON, 3, 60);
          e.transport(10);
          e.note(CLAP_EVENT_NOTE_ON, 12, 62);
        },
-       64, {{0, 10, {{3, 60}}}, {10, 54, {{2, 62}}}}},
+       64,
+       {{0, 10, {{3, 60}}}, {10, 54, {{2, 62}}}}},
       {"a note at the cut goes to the later piece",
        [](InputEvents& e) {
          e.note(CLAP_EVENT_NOTE_ON, 10, 60);
          e.transport(10);
        },
-       64, {{0, 10, {}}, {10, 54, {{0, 60}}}}},
+       64,
+       {{0, 10, {}}, {10, 54, {{0, 60}}}}},
       {"transport at 0 cuts nothing", [](InputEvents& e) { e.transport(0); }, 16, {{0, 16, {}}}},
       {"times past the block are clamped to its last sample",
-       [](InputEvents& e) { e.note(CLAP_EVENT_NOTE_ON, 900, 60); }, 16, {{0, 16, {{15, 60}}}}},
+       [](InputEvents& e) { e.note(CLAP_EVENT_NOTE_ON, 900, 60); },
+       16,
+       {{0, 16, {{15, 60}}}}},
       {"times going back are clamped forward",
        [](InputEvents& e) {
          e.note(CLAP_EVENT_NOTE_ON, 8, 60);
          e.note(CLAP_EVENT_NOTE_ON, 2, 61);
        },
-       16, {{0, 16, {{8, 60}, {8, 61}}}}},
+       16,
+       {{0, 16, {{8, 60}, {8, 61}}}}},
       {"other event spaces are ignored",
        [](InputEvents& e) {
          e.note(CLAP_EVENT_NOTE_ON, 1, 60, 1.0, 0, 0, 0xb33f);
          e.note(CLAP_EVENT_NOTE_ON, 2, 61);
        },
-       16, {{0, 16, {{2, 61}}}}},
+       16,
+       {{0, 16, {{2, 61}}}}},
       {"empty block", [](InputEvents& e) { e.note(CLAP_EVENT_NOTE_ON, 0, 60); }, 0, {}},
   }};
   for (const auto& row : rows) {

@@ -28,7 +28,10 @@ constexpr std::array<fw::EnumVariant, 2> kModes = {{{"Audio", "audio"}, {"Notes"
 class Fixture final : public fw::Processor {
  public:
   Fixture()
-      : params_({{"gain", &gain_, ""}, {"steps", &steps_, ""}, {"bypass", &bypass_, ""}, {"mode", &mode_, ""}}) {}
+      : params_({{"gain", &gain_, ""},
+                 {"steps", &steps_, ""},
+                 {"bypass", &bypass_, ""},
+                 {"mode", &mode_, ""}}) {}
 
   const fw::ParamSet& params() const override { return params_; }
 
@@ -98,9 +101,16 @@ class Fixture final : public fw::Processor {
 
 const char* kFeatures[] = {"audio-effect", "stereo", "mono", nullptr};
 
-const clap_plugin_descriptor_t kDescriptor = {
-    fw::kClapVersion, "dev.framework.fixture", "Fixture", "Framework", "", nullptr, nullptr, "1.0.0",
-    "Gain behind a delay line, for framework tests", kFeatures};
+const clap_plugin_descriptor_t kDescriptor = {fw::kClapVersion,
+                                              "dev.framework.fixture",
+                                              "Fixture",
+                                              "Framework",
+                                              "",
+                                              nullptr,
+                                              nullptr,
+                                              "1.0.0",
+                                              "Gain behind a delay line, for framework tests",
+                                              kFeatures};
 
 constexpr std::array<fw::AudioConfig, 2> kConfigs = {{{"Stereo", 2}, {"Mono", 1}}};
 
@@ -112,7 +122,9 @@ const fw::ProductInfo kProduct = {&kDescriptor, kConfigs, "Note Input", kPages,
 
 }  // namespace
 
-const fw::ProductInfo& fw::product() { return kProduct; }
+const fw::ProductInfo& fw::product() {
+  return kProduct;
+}
 
 extern "C" CLAP_EXPORT const clap_plugin_entry_t clap_entry = {
     fw::kClapVersion, fw::entry_init, fw::entry_deinit, fw::entry_get_factory};

@@ -17,10 +17,14 @@ struct FixtureSession {
   clap_test::PluginUnderTest plugin{library, host};
 };
 
-inline clap_id id_of(const char* text_id) { return param_hash(text_id); }
+inline clap_id id_of(const char* text_id) {
+  return param_hash(text_id);
+}
 
 // Fixture parameters in the host's value domain.
-inline double gain_db_to_host(double db) { return (db + 24.0) / 48.0; }
+inline double gain_db_to_host(double db) {
+  return (db + 24.0) / 48.0;
+}
 
 inline std::string joined(const std::vector<std::string>& errors) {
   std::string all;

@@ -14,11 +14,13 @@ namespace {
 using clap_test::AudioBlock;
 using clap_test::InputEvents;
 
-clap_process_status raw_process(const clap_plugin_t* plugin, AudioBlock& block, std::uint32_t frames) {
+clap_process_status raw_process(const clap_plugin_t* plugin, AudioBlock& block,
+                                std::uint32_t frames) {
   InputEvents events;
   clap_test::OutputEvents out;
-  const clap_process_t process{-1, frames, nullptr, block.input_buffer(), block.output_buffer(), 1, 1,
-                               events.clap(), out.clap()};
+  const clap_process_t process{
+      -1, frames,        nullptr,   block.input_buffer(), block.output_buffer(), 1,
+      1,  events.clap(), out.clap()};
   return plugin->process(plugin, &process);
 }
 
@@ -31,7 +33,8 @@ TEST(Lifecycle, RefusesCallsOutOfOrderOrOffTheirThread) {
   AudioBlock block(2, 64, false);
 
   EXPECT_FALSE(p->init(p)) << "init twice";
-  plugin.audio().run([&] { EXPECT_EQ(raw_process(p, block, 64), CLAP_PROCESS_ERROR) << "before activate"; });
+  plugin.audio().run(
+      [&] { EXPECT_EQ(raw_process(p, block, 64), CLAP_PROCESS_ERROR) << "before activate"; });
   plugin.audio().run([&] { EXPECT_FALSE(p->start_processing(p)) << "before activate"; });
   plugin.audio().run([&] { EXPECT_FALSE(p->activate(p, 48000, 1, 64)) << "on the audio thread"; });
 
@@ -56,7 +59,8 @@ TEST(Lifecycle, RefusesCallsOutOfOrderOrOffTheirThread) {
   EXPECT_FALSE(p->activate(p, 48000, 1, 64)) << "activate twice";
   EXPECT_FALSE(plugin.ext().configs->select(p, 1)) << "select while active";
   EXPECT_FALSE(p->start_processing(p)) << "on the main thread";
-  plugin.audio().run([&] { EXPECT_EQ(raw_process(p, block, 64), CLAP_PROCESS_ERROR) << "not started"; });
+  plugin.audio().run(
+      [&] { EXPECT_EQ(raw_process(p, block, 64), CLAP_PROCESS_ERROR) << "not started"; });
   ASSERT_TRUE(plugin.start_processing());
   plugin.audio().run([&] { EXPECT_FALSE(p->start_processing(p)) << "started twice"; });
   EXPECT_EQ(raw_process(p, block, 64), CLAP_PROCESS_ERROR) << "process on the main thread";
@@ -103,7 +107,8 @@ TEST(Lifecycle, DestroyWhileProcessingIsSafe) {
   clap_test::AudioThread audio;
   host.set_audio_thread(audio.id());
   const auto* factory = library.factory();
-  const clap_plugin_t* p = factory->create_plugin(factory, host.clap(), factory->get_plugin_descriptor(factory, 0)->id);
+  const clap_plugin_t* p =
+      factory->create_plugin(factory, host.clap(), factory->get_plugin_descriptor(factory, 0)->id);
   ASSERT_TRUE(p->init(p));
   ASSERT_TRUE(p->activate(p, 48000, 1, 64));
   audio.run([&] { ASSERT_TRUE(p->start_processing(p)); });
@@ -111,8 +116,13 @@ TEST(Lifecycle, DestroyWhileProcessingIsSafe) {
 }
 
 TEST(Lifecycle, HostWithoutThreadCheckOrOptionalExtensions) {
-  FixtureSession s({.thread_check = false, .params = false, .latency = false, .tail = false,
-                    .state = false, .audio_ports = false, .note_ports = false});
+  FixtureSession s({.thread_check = false,
+                    .params = false,
+                    .latency = false,
+                    .tail = false,
+                    .state = false,
+                    .audio_ports = false,
+                    .note_ports = false});
   auto& plugin = s.plugin;
   ASSERT_TRUE(plugin.activate(48000, 1, 128));
   ASSERT_TRUE(plugin.start_processing());

@@ -25,7 +25,8 @@ TEST(ParamsExtension, InfoDefaultsAndConversionsConform) {
   EXPECT_EQ(infos[0].flags, CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_MODULATABLE);
   EXPECT_EQ(infos[0].max_value, 1.0);
   EXPECT_EQ(infos[0].default_value, 0.5);
-  EXPECT_EQ(infos[1].flags, CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_MODULATABLE | CLAP_PARAM_IS_STEPPED);
+  EXPECT_EQ(infos[1].flags,
+            CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_MODULATABLE | CLAP_PARAM_IS_STEPPED);
   EXPECT_EQ(infos[1].max_value, 7.0);
   EXPECT_EQ(infos[2].flags, CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_MODULATABLE |
                                 CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_BYPASS);
@@ -60,7 +61,8 @@ TEST(ParamsExtension, FlushAndProcessApplyTheSameValues) {
   const std::array<std::pair<const char*, double>, 4> scale = {
       {{"gain", 1.0}, {"steps", 7.0}, {"bypass", 1.0}, {"mode", 1.0}}};
   for (const auto& [name, top] : scale) events.param_value(0, id_of(name), unit(rng) * top);
-  for (const auto& [name, top] : scale) events.param_value(0, id_of(name), 0.3 * top, nullptr, 0xb33f);
+  for (const auto& [name, top] : scale)
+    events.param_value(0, id_of(name), 0.3 * top, nullptr, 0xb33f);
 
   FixtureSession a;
   a.plugin.flush(events);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <xmmintrin.h>
 #include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <random>
 #include <string>
-#include <xmmintrin.h>
 
 #include "framework/clap/tests/fixture_session.h"
 
@@ -33,14 +33,16 @@ TEST(Process, OutputIsTheDelayedInputForEveryConfigurationLayoutAndBlockSize) {
     std::uint32_t channels;
     bool in_place;
   };
-  const std::array<Layout, 4> layouts = {{{0, 2, false}, {0, 2, true}, {1, 1, false}, {1, 1, true}}};
+  const std::array<Layout, 4> layouts = {
+      {{0, 2, false}, {0, 2, true}, {1, 1, false}, {1, 1, true}}};
   const std::array<std::uint32_t, 9> sizes = {1, 7, 10, 17, 256, 1024, 2027, 4096, 16384};
   std::mt19937 rng(1234);
   SCOPED_TRACE("seed 1234");
   for (const auto& layout : layouts) {
     for (std::uint32_t max : sizes) {
-      SCOPED_TRACE(testing::Message() << "config " << layout.config << (layout.in_place ? " in place" : " out of place")
-                                      << " max " << max);
+      SCOPED_TRACE(testing::Message()
+                   << "config " << layout.config
+                   << (layout.in_place ? " in place" : " out of place") << " max " << max);
       FixtureSession s;
       ASSERT_TRUE(s.plugin.ext().configs->select(s.plugin.plugin(), layout.config));
       ASSERT_TRUE(s.plugin.activate(48000, 1, max));
@@ -77,11 +79,21 @@ TEST(Process, ActivatesAtEveryRateTheProcessorTakesAndRefusesTheRestCleanly) {
     double rate;
     bool ok;
   };
-  const std::array<Row, 16> rows = {{{8000, true},       {22050, true},     {44100, true},
-                                     {48000, true},      {88200, true},     {96000, true},
-                                     {192000, true},     {384000, true},    {768000, true},
-                                     {12345.678, true},  {45678.901, true}, {123456.78, true},
-                                     {1234.5678, false}, {4000, false},     {7999.9, false},
+  const std::array<Row, 16> rows = {{{8000, true},
+                                     {22050, true},
+                                     {44100, true},
+                                     {48000, true},
+                                     {88200, true},
+                                     {96000, true},
+                                     {192000, true},
+                                     {384000, true},
+                                     {768000, true},
+                                     {12345.678, true},
+                                     {45678.901, true},
+                                     {123456.78, true},
+                                     {1234.5678, false},
+                                     {4000, false},
+                                     {7999.9, false},
                                      {768001, false}}};
   FixtureSession s;
   AudioBlock block(2, 512, false);
@@ -121,7 +133,8 @@ TEST(Process, MeasuredDelayEqualsTheReportedLatency) {
     InputEvents none;
     ASSERT_EQ(s.plugin.process(block, 512, none).errors, std::vector<std::string>{});
     const float* out = block.output(0);
-    const auto peak = std::max_element(out, out + 512, [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+    const auto peak = std::max_element(
+        out, out + 512, [](float a, float b) { return std::fabs(a) < std::fabs(b); });
     EXPECT_EQ(static_cast<std::uint32_t>(peak - out), reported);
   }
 }
@@ -172,7 +185,8 @@ TEST_F(NoteDelivery, EventsArriveAtTheirSampleInBothDialects) {
     std::array<std::pair<std::uint32_t, float>, 3> expect;  // sample, code
   };
   const std::array<Row, 9> rows = {{
-      {"CLAP note on at 5", [](InputEvents& e) { e.note(CLAP_EVENT_NOTE_ON, 5, 60, 1.0); },
+      {"CLAP note on at 5",
+       [](InputEvents& e) { e.note(CLAP_EVENT_NOTE_ON, 5, 60, 1.0); },
        {{{4, -1.0f}, {5, 60.5f}, {31, 60.5f}}}},
       {"CLAP off and choke",
        [](InputEvents& e) {
@@ -193,7 +207,9 @@ TEST_F(NoteDelivery, EventsArriveAtTheirSampleInBothDialects) {
          e.midi(6, 65, 127, 0);
        },
        {{{2, 64.5f}, {4, 64.0f}, {6, 65.5f}}}},
-      {"MIDI off", [](InputEvents& e) { e.midi(1, 0x80, 64, 0); }, {{{0, -1.0f}, {1, 1064.0f}, {2, 1064.0f}}}},
+      {"MIDI off",
+       [](InputEvents& e) { e.midi(1, 0x80, 64, 0); },
+       {{{0, -1.0f}, {1, 1064.0f}, {2, 1064.0f}}}},
       {"wildcard and out-of-range keys are ignored",
        [](InputEvents& e) {
          e.note(CLAP_EVENT_NOTE_OFF, 1, -1, 0.0);
@@ -218,7 +234,8 @@ TEST_F(NoteDelivery, EventsArriveAtTheirSampleInBothDialects) {
        },
        {{{7, -1.0f}, {8, 30.5f}, {31, 30.5f}}}},
       {"an event past the block lands on its last sample",
-       [](InputEvents& e) { e.note(CLAP_EVENT_NOTE_ON, 500, 40, 1.0); }, {{{30, -1.0f}, {31, 40.5f}, {0, -1.0f}}}},
+       [](InputEvents& e) { e.note(CLAP_EVENT_NOTE_ON, 500, 40, 1.0); },
+       {{{30, -1.0f}, {31, 40.5f}, {0, -1.0f}}}},
   }};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -226,7 +243,8 @@ TEST_F(NoteDelivery, EventsArriveAtTheirSampleInBothDialects) {
     InputEvents events;
     row.fill(events);
     const auto out = run(events);
-    for (const auto& [sample, code] : row.expect) EXPECT_EQ(out[sample], code) << "sample " << sample;
+    for (const auto& [sample, code] : row.expect)
+      EXPECT_EQ(out[sample], code) << "sample " << sample;
   }
 }
 
@@ -267,7 +285,8 @@ TEST(Process, SurvivesDenseRandomAutomationAndModulation) {
     for (std::uint32_t t = 0; t < frames; t += 10) {
       for (const auto& [name, top] : scale) events.param_value(t, id_of(name), value(rng) * top);
       events.param_mod(t, id_of("gain"), value(rng) - 0.5);
-      if (t % 30 == 0) events.note(CLAP_EVENT_NOTE_ON, t, static_cast<std::int16_t>(rng() % 128), 0.8);
+      if (t % 30 == 0)
+        events.note(CLAP_EVENT_NOTE_ON, t, static_cast<std::int16_t>(rng() % 128), 0.8);
       if (t % 70 == 0) events.transport(t);
     }
     fill_noise(block, rng, frames);
@@ -311,7 +330,8 @@ TEST(Process, MissingOrShortBuffersAreHandled) {
   EXPECT_EQ(result.status, CLAP_PROCESS_ERROR);
   AudioBlock stereo(2, 64, false);
   clap_test::OutputEvents out;
-  const clap_process_t no_input{0, 64, nullptr, nullptr, stereo.output_buffer(), 0, 1, none.clap(), out.clap()};
+  const clap_process_t no_input{0, 64, nullptr,     nullptr,   stereo.output_buffer(),
+                                0, 1,  none.clap(), out.clap()};
   clap_process_status status = CLAP_PROCESS_ERROR;
   stereo.prepare();
   s.plugin.audio().run([&] { status = s.plugin.plugin()->process(s.plugin.plugin(), &no_input); });

@@ -14,11 +14,13 @@ using clap_test::InputEvents;
 
 std::string framed(std::string_view body) {
   std::string bytes(8, '\0');
-  for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((body.size() >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 8; ++i)
+    bytes[static_cast<std::size_t>(i)] = static_cast<char>((body.size() >> (8 * i)) & 0xFF);
   return bytes + std::string(body);
 }
 
-void set_values(clap_test::PluginUnderTest& plugin, double gain, double steps, double bypass, double mode) {
+void set_values(clap_test::PluginUnderTest& plugin, double gain, double steps, double bypass,
+                double mode) {
   InputEvents events;
   events.param_value(0, id_of("gain"), gain);
   events.param_value(0, id_of("steps"), steps);
@@ -29,15 +31,17 @@ void set_values(clap_test::PluginUnderTest& plugin, double gain, double steps, d
 
 std::vector<double> values(clap_test::PluginUnderTest& plugin) {
   std::vector<double> v;
-  for (const char* id : {"gain", "steps", "bypass", "mode"}) v.push_back(plugin.value(id_of(id)).value_or(-1));
+  for (const char* id : {"gain", "steps", "bypass", "mode"})
+    v.push_back(plugin.value(id_of(id)).value_or(-1));
   return v;
 }
 
 TEST(StateExtension, DefaultStateText) {
   FixtureSession s;
-  EXPECT_EQ(s.plugin.save(),
-            framed(R"({"version":"1.0.0","params":{"bypass":{"bool":false},"gain":{"f32":0.0},)"
-                   R"("mode":{"string":"audio"},"steps":{"i32":1}},"fields":{"label":"fixture"}})"));
+  EXPECT_EQ(
+      s.plugin.save(),
+      framed(R"({"version":"1.0.0","params":{"bypass":{"bool":false},"gain":{"f32":0.0},)"
+             R"("mode":{"string":"audio"},"steps":{"i32":1}},"fields":{"label":"fixture"}})"));
 }
 
 TEST(StateExtension, SaveLoadSaveIsByteIdenticalThroughAnyChunking) {
@@ -152,7 +156,8 @@ TEST(StateExtension, SaveAndLoadWhileAnotherThreadProcesses) {
 
 TEST(StateExtension, RestoredOutOfRangeValuesStayInsideTheHostDomain) {
   FixtureSession s;
-  ASSERT_TRUE(s.plugin.load(framed(R"({"params":{"gain":{"f32":500.0},"steps":{"i32":-3},"mode":{"i32":9}}})")));
+  ASSERT_TRUE(s.plugin.load(
+      framed(R"({"params":{"gain":{"f32":500.0},"steps":{"i32":-3},"mode":{"i32":9}}})")));
   EXPECT_EQ(s.plugin.value(id_of("gain")), 1.0);
   EXPECT_EQ(s.plugin.value(id_of("steps")), 0.0);
   EXPECT_EQ(s.plugin.value(id_of("mode")), 1.0);
@@ -166,7 +171,8 @@ TEST(StateExtension, RestoredOutOfRangeValuesStayInsideTheHostDomain) {
   for (std::uint32_t c = 0; c < 2; ++c) std::fill_n(block.input(c), 64, 1e30f);
   InputEvents none;
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(s.plugin.process(block, 64, none).errors, std::vector<std::string>{}) << "no infinity leaves";
+    EXPECT_EQ(s.plugin.process(block, 64, none).errors, std::vector<std::string>{})
+        << "no infinity leaves";
   }
 }
 

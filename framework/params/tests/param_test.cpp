@@ -14,7 +14,8 @@ namespace fw {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr std::array<EnumVariant, 3> kColours = {{{"Red", "red"}, {"Green", "green"}, {"Blue", "blue"}}};
+constexpr std::array<EnumVariant, 3> kColours = {
+    {{"Red", "red"}, {"Green", "green"}, {"Blue", "blue"}}};
 
 TEST(ParamHash, ThirtyOneMultiplierWithBit31Cleared) {
   EXPECT_EQ(param_hash(""), 0u);

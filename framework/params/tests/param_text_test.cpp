@@ -9,9 +9,12 @@
 namespace fw {
 namespace {
 
-constexpr std::array<EnumVariant, 3> kColours = {{{"Red", "red"}, {"Green", "green"}, {"Light blue", "blue"}}};
+constexpr std::array<EnumVariant, 3> kColours = {
+    {{"Red", "red"}, {"Green", "green"}, {"Light blue", "blue"}}};
 
-std::string letter_name(std::int32_t v) { return std::string(1, static_cast<char>('A' + v)); }
+std::string letter_name(std::int32_t v) {
+  return std::string(1, static_cast<char>('A' + v));
+}
 std::optional<std::int32_t> parse_letter(std::string_view text) {
   if (text.size() != 1 || text[0] < 'A' || text[0] > 'Z') return std::nullopt;
   return text[0] - 'A';
@@ -98,8 +101,8 @@ TEST(ParamText, ParsesTextsToHostValues) {
 // both texts and the two parsed values must match exactly.
 TEST(ParamText, RoundTripsAcrossEveryRange) {
   Params p;
-  const std::array<const Param*, 8> params = {&p.depth, &p.gate, &p.gain, &p.time,
-                                              &p.high, &p.letter, &p.snap, &p.colour};
+  const std::array<const Param*, 8> params = {&p.depth, &p.gate,   &p.gain, &p.time,
+                                              &p.high,  &p.letter, &p.snap, &p.colour};
   for (const Param* param : params) {
     SCOPED_TRACE(param->info().id);
     constexpr int kSteps = 1001;

@@ -40,7 +40,8 @@ std::int64_t read(const clap_istream_t* stream, void* buffer, std::uint64_t size
 
 std::string header(std::uint64_t length) {
   std::string h(8, '\0');
-  for (int i = 0; i < 8; ++i) h[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 8; ++i)
+    h[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
   return h;
 }
 

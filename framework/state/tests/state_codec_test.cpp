@@ -23,8 +23,11 @@ struct Params {
   BoolParam snap{"snap", "Snap", false};
   EnumParam scale{"scale", "Key lock", kScales, 0};
   FloatParam gate{"gate", "Gate", -60.0f, -20.0f, -42.0f, " dB"};
-  ParamSet set{{{"snap", &snap, ""}, {"depth", &depth, ""}, {"scale", &scale, ""},
-                {"high", &high, ""}, {"gate", &gate, ""}}};
+  ParamSet set{{{"snap", &snap, ""},
+                {"depth", &depth, ""},
+                {"scale", &scale, ""},
+                {"high", &high, ""},
+                {"gate", &gate, ""}}};
 
   std::array<double, 5> bases() const {
     return {depth.base(), high.base(), snap.base(), scale.base(), gate.base()};
@@ -34,10 +37,9 @@ struct Params {
 TEST(StateCodec, EncodesMembersInIdOrderWithKindTags) {
   Params p;
   const std::string text = encode_state("1.2.3", p.set, {{"editor", R"({"size":[1,2]})"}});
-  EXPECT_EQ(text,
-            R"({"version":"1.2.3","params":{"depth":{"f32":50.0},"gate":{"f32":-42.0},)"
-            R"("high":{"i32":16},"scale":{"string":"free"},"snap":{"bool":false}},)"
-            R"("fields":{"editor":"{\"size\":[1,2]}"}})");
+  EXPECT_EQ(text, R"({"version":"1.2.3","params":{"depth":{"f32":50.0},"gate":{"f32":-42.0},)"
+                  R"("high":{"i32":16},"scale":{"string":"free"},"snap":{"bool":false}},)"
+                  R"("fields":{"editor":"{\"size\":[1,2]}"}})");
 }
 
 TEST(StateCodec, WritesFloatsShortestWithAFractionAndNonFiniteAsNull) {
@@ -57,7 +59,8 @@ TEST(StateCodec, WritesFloatsShortestWithAFractionAndNonFiniteAsNull) {
     SCOPED_TRACE(row.json);
     p.depth.set_base(row.value);
     const std::string text = encode_state("v", p.set, {});
-    EXPECT_NE(text.find(std::string(R"("depth":{"f32":)") + row.json + "}"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(R"("depth":{"f32":)") + row.json + "}"), std::string::npos)
+        << text;
   }
 }
 
@@ -111,17 +114,28 @@ TEST(StateCodec, SkipsMembersThatDoNotFitTheirParameter) {
       {"all defaults kept for an empty object", "{}", {50, 16, 0, 0, -42}},
       {"float from f32", R"({"params":{"depth":{"f32":12.5}}})", {12.5, 16, 0, 0, -42}},
       {"float from an integer number", R"({"params":{"depth":{"f32":12}}})", {12, 16, 0, 0, -42}},
-      {"float from i32 is skipped", R"({"params":{"depth":{"i32":12},"high":{"i32":9}}})", {50, 9, 0, 0, -42}},
+      {"float from i32 is skipped",
+       R"({"params":{"depth":{"i32":12},"high":{"i32":9}}})",
+       {50, 9, 0, 0, -42}},
       {"int from f32 is skipped", R"({"params":{"high":{"f32":9.0}}})", {50, 16, 0, 0, -42}},
-      {"int beyond int32 is skipped", R"({"params":{"high":{"i32":4294967296}}})", {50, 16, 0, 0, -42}},
+      {"int beyond int32 is skipped",
+       R"({"params":{"high":{"i32":4294967296}}})",
+       {50, 16, 0, 0, -42}},
       {"int out of range is kept", R"({"params":{"high":{"i32":-7}}})", {50, -7, 0, 0, -42}},
       {"bool from a number is skipped", R"({"params":{"snap":{"bool":1}}})", {50, 16, 0, 0, -42}},
       {"enum from its id", R"({"params":{"scale":{"string":"minor"}}})", {50, 16, 0, 1, -42}},
-      {"enum from an unknown id is skipped", R"({"params":{"scale":{"string":"Minor"}}})", {50, 16, 0, 0, -42}},
+      {"enum from an unknown id is skipped",
+       R"({"params":{"scale":{"string":"Minor"}}})",
+       {50, 16, 0, 0, -42}},
       {"enum from an index", R"({"params":{"scale":{"i32":1}}})", {50, 16, 0, 1, -42}},
-      {"unknown parameter is skipped", R"({"params":{"nope":{"f32":1.0},"gate":{"f32":-30.0}}})", {50, 16, 0, 0, -30}},
-      {"two kinds in one member are skipped", R"({"params":{"depth":{"f32":1.0,"i32":1}}})", {50, 16, 0, 0, -42}},
-      {"huge float becomes infinity", R"({"params":{"depth":{"f32":1e300}}})",
+      {"unknown parameter is skipped",
+       R"({"params":{"nope":{"f32":1.0},"gate":{"f32":-30.0}}})",
+       {50, 16, 0, 0, -30}},
+      {"two kinds in one member are skipped",
+       R"({"params":{"depth":{"f32":1.0,"i32":1}}})",
+       {50, 16, 0, 0, -42}},
+      {"huge float becomes infinity",
+       R"({"params":{"depth":{"f32":1e300}}})",
        {std::numeric_limits<double>::infinity(), 16, 0, 0, -42}},
   }};
   for (const auto& row : rows) {
@@ -147,7 +161,8 @@ TEST(StateCodec, RefusesMalformedTextWithoutChangingAnything) {
       {"params not an object", R"({"params":[1,2]})"},
       {"fields not an object", R"({"params":{"depth":{"f32":1.0}},"fields":"x"})"},
       {"invalid UTF-8", "{\"fields\":{\"k\":\"\xff\"}}"},
-      {"deep nesting", R"({"fields":{"k":)" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
+      {"deep nesting",
+       R"({"fields":{"k":)" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
       {"trailing garbage", R"({"params":{}} x)"},
   }};
   for (const auto& row : rows) {

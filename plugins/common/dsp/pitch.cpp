@@ -13,20 +13,24 @@ constexpr std::array<const char*, 12> kSharpNames = {"C",  "C#", "D",  "D#", "E"
 
 // Bit i set: interval i above the root is allowed.
 constexpr std::array<std::uint16_t, Scale::kCount> kIntervalMasks = {
-    0x0FFF,                                                                   // Off
+    0x0FFF,                                                                       // Off
     (1 << 0) | (1 << 2) | (1 << 3) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 10),  // Minor
     (1 << 0) | (1 << 2) | (1 << 4) | (1 << 5) | (1 << 7) | (1 << 9) | (1 << 11),  // Major
-    (1 << 0),                                                                 // RootOnly
+    (1 << 0),                                                                     // RootOnly
 };
 
-constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+constexpr bool is_ascii_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+constexpr char ascii_upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 // Unicode White_Space code points.
 constexpr bool is_unicode_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 // Decodes the UTF-8 sequence that starts at `text[at]`; returns its length, or 0 when the bytes
@@ -153,7 +157,9 @@ Status Pitch::validate() const {
   return Status::ok();
 }
 
-float note_to_hz(float p) { return 440.0f * std::exp2((p - 69.0f) / 12.0f); }
+float note_to_hz(float p) {
+  return 440.0f * std::exp2((p - 69.0f) / 12.0f);
+}
 
 float hz_to_note(float f) {
   const float floored = f > 0.001f ? f : 0.001f;  // also catches NaN
@@ -175,8 +181,8 @@ std::optional<std::uint8_t> parse_note(std::string_view text) {
   if (!pitch_class || !octave) return std::nullopt;
 
   // Wrapping 32-bit arithmetic: every negative note becomes a large unsigned value.
-  const std::uint32_t note = static_cast<std::uint32_t>(*pitch_class) +
-                             12u * (static_cast<std::uint32_t>(*octave) + 1u);
+  const std::uint32_t note =
+      static_cast<std::uint32_t>(*pitch_class) + 12u * (static_cast<std::uint32_t>(*octave) + 1u);
   if (note >= 128u) return std::nullopt;
   return static_cast<std::uint8_t>(note);
 }

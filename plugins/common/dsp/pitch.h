@@ -46,9 +46,9 @@ inline constexpr std::uint8_t kLowestNote = 12;   // C0
 inline constexpr std::uint8_t kHighestNote = 72;  // C5
 
 struct Pitch {
-  bool bends = false;          // follow bends: retune on every bend, switch notes faster
-  Scale scale = Scale::Off;    // key lock for detected pitches
-  std::uint8_t note = 29;      // fixed note of the Note source and key-lock root (F1)
+  bool bends = false;        // follow bends: retune on every bend, switch notes faster
+  Scale scale = Scale::Off;  // key lock for detected pitches
+  std::uint8_t note = 29;    // fixed note of the Note source and key-lock root (F1)
 
   // "Note out of range" unless `note` is 12..72.
   Status validate() const;

@@ -27,7 +27,7 @@ class [[nodiscard]] Status {
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit, like std::expected
+  Result(T value) : value_(std::move(value)) {}          // NOLINT: implicit, like std::expected
   Result(Status failure) : error_(failure.message()) {}  // NOLINT
 
   bool has_value() const { return value_.has_value(); }

@@ -53,7 +53,8 @@ void BandDynamics::step_run(BandRun& run, bool stereo) {
     value[f] = window_.step(stereo ? (x * x + y * y) * 0.5f : x * x);
   }
   // Levels in dB: independent frames.
-  for (std::size_t f = 0; f < n; ++f) value[f] = fast::power_db(value[f] + 1e-12f) + run.drive_db[f];
+  for (std::size_t f = 0; f < n; ++f)
+    value[f] = fast::power_db(value[f] + 1e-12f) + run.drive_db[f];
   // Attack and release: rising levels use the attack coefficient.
   F4 level = level_db_;
   for (std::size_t f = 0; f < n; ++f) {

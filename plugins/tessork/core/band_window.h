@@ -15,8 +15,12 @@
 
 namespace tessork {
 
-inline float non_negative(float v) { return std::max(v, 0.0f); }
-inline simd::F4 non_negative(simd::F4 v) { return simd::max(v, simd::F4{}); }
+inline float non_negative(float v) {
+  return std::max(v, 0.0f);
+}
+inline simd::F4 non_negative(simd::F4 v) {
+  return simd::max(v, simd::F4{});
+}
 
 template <typename Value>
 class BandWindow {
@@ -28,7 +32,8 @@ class BandWindow {
   Value step(Value energy) {
     const auto capacity = static_cast<std::uint32_t>(buffer_.size());
     // Wrapping by comparison: a division per frame would cost more than the whole window.
-    const std::uint32_t leaving = write_ >= length_ ? write_ - length_ : write_ + capacity - length_;
+    const std::uint32_t leaving =
+        write_ >= length_ ? write_ - length_ : write_ + capacity - length_;
     sum_ = (energy - buffer_[leaving]) + sum_;
     buffer_[write_] = energy;
     if (++write_ == capacity) write_ = 0;

@@ -44,6 +44,8 @@ StereoBands Crossover::split(float left, float right) {
   return {F4{d4[0], d5[0], d6[0], d6[1]}, F4{d4[3], d5[3], d6[2], d6[3]}};
 }
 
-void Crossover::reset() { states_ = {}; }
+void Crossover::reset() {
+  states_ = {};
+}
 
 }  // namespace tessork

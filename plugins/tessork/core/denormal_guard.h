@@ -12,8 +12,12 @@ namespace tessork {
 class DenormalGuard {
  public:
 #if defined(__SSE__) || defined(__x86_64__)
-  DenormalGuard() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero); }
-  ~DenormalGuard() { _mm_setcsr(saved_); }
+  DenormalGuard() : saved_(_mm_getcsr()) {
+    _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero);
+  }
+  ~DenormalGuard() {
+    _mm_setcsr(saved_);
+  }
 
  private:
   static constexpr unsigned kFlushToZero = 0x8000;

@@ -17,7 +17,9 @@ float sanitize(float x) {
   return std::clamp(x, -Engine::kInputLimit, Engine::kInputLimit);
 }
 
-float db_to_gain(float db) { return std::pow(10.0f, db / 20.0f); }
+float db_to_gain(float db) {
+  return std::pow(10.0f, db / 20.0f);
+}
 
 void glide(float& value, float target, float k) {
   value += (target - value) * k;
@@ -174,7 +176,8 @@ void Engine::run_bands(const FrontFrame* frames, std::size_t count, float* out_l
     const float b = frames[f].smoothed.bypass;
     const float o = frames[f].smoothed.output;
     out_left[f] = frames[f].dry.left * b + run.wet[f][0] * o * (1.0f - b);
-    if (out_right != nullptr) out_right[f] = frames[f].dry.right * b + run.wet[f][1] * o * (1.0f - b);
+    if (out_right != nullptr)
+      out_right[f] = frames[f].dry.right * b + run.wet[f][1] * o * (1.0f - b);
   }
 }
 

@@ -26,28 +26,33 @@ inline F4 log2(F4 x) {
   const F4 t = (m - 1.0f) / (m + 1.0f);
   const F4 t2 = t * t;
   const F4 t4 = t2 * t2;
-  const F4 series =
-      t * ((1.0f + t2 * (1.0f / 3.0f)) + t4 * ((1.0f / 5.0f + t2 * (1.0f / 7.0f)) + t4 * (1.0f / 9.0f)));
+  const F4 series = t * ((1.0f + t2 * (1.0f / 3.0f)) +
+                         t4 * ((1.0f / 5.0f + t2 * (1.0f / 7.0f)) + t4 * (1.0f / 9.0f)));
   return __builtin_convertvector(exponent, F4) + series * 2.88539008f;  // 2 / ln 2
 }
 
 inline F4 exp2(F4 y) {
   constexpr float kRound = 12582912.0f;  // 1.5 · 2^23: adding and removing it rounds to nearest
   const F4 n = (y + kRound) - kRound;
-  const F4 f = (y - n) * 0.693147181f;   // ln 2
+  const F4 f = (y - n) * 0.693147181f;  // ln 2
   // Estrin's scheme: the same polynomial in three dependent steps instead of seven.
   const F4 f2 = f * f;
   const F4 f4 = f2 * f2;
   const F4 low = (1.0f + f) + f2 * (0.5f + f * (1.0f / 6.0f));
-  const F4 high = (1.0f / 24.0f + f * (1.0f / 120.0f)) + f2 * (1.0f / 720.0f + f * (1.0f / 5040.0f));
+  const F4 high =
+      (1.0f / 24.0f + f * (1.0f / 120.0f)) + f2 * (1.0f / 720.0f + f * (1.0f / 5040.0f));
   const F4 poly = low + f4 * high;
   const I4 scale = (__builtin_convertvector(n, I4) + 127) << 23;
   return poly * simd::float_of(scale);
 }
 
 // 10 · log10(x): a mean square in dB.
-inline F4 power_db(F4 x) { return log2(x) * 3.01029996f; }
+inline F4 power_db(F4 x) {
+  return log2(x) * 3.01029996f;
+}
 // 10^(db / 20): a dB gain as a factor.
-inline F4 db_gain(F4 db) { return exp2(db * 0.166096405f); }
+inline F4 db_gain(F4 db) {
+  return exp2(db * 0.166096405f);
+}
 
 }  // namespace tessork::fast

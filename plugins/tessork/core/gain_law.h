@@ -30,7 +30,8 @@ struct GainLaw {
              (v * v * (3.0f - 2.0f * v));
     }
     float cut = 0.0f;
-    if (level_db > kDownwardThreshold) cut = (level_db - kDownwardThreshold) * kDownwardSlope * down;
+    if (level_db > kDownwardThreshold)
+      cut = (level_db - kDownwardThreshold) * kDownwardSlope * down;
     return lift + cut;
   }
 
@@ -38,9 +39,11 @@ struct GainLaw {
   // so the two may differ in the last bit.
   static simd::F4 gain_db(simd::F4 level_db, float up, float down) {
     using simd::F4;
-    const F4 v = simd::min(simd::max((level_db - kFadeBottom) * (1.0f / kFadeWidth), F4{}), simd::splat(1.0f));
-    const F4 lift = simd::min((kUpwardThreshold - level_db) * kUpwardSlope * up, simd::splat(kLiftLimit)) *
-                    (v * v * (3.0f - 2.0f * v));
+    const F4 v = simd::min(simd::max((level_db - kFadeBottom) * (1.0f / kFadeWidth), F4{}),
+                           simd::splat(1.0f));
+    const F4 lift =
+        simd::min((kUpwardThreshold - level_db) * kUpwardSlope * up, simd::splat(kLiftLimit)) *
+        (v * v * (3.0f - 2.0f * v));
     const F4 cut = (level_db - kDownwardThreshold) * kDownwardSlope * down;
     return simd::select_less(level_db, simd::splat(kUpwardThreshold), lift, F4{}) +
            simd::select_less(simd::splat(kDownwardThreshold), level_db, cut, F4{});

@@ -35,7 +35,8 @@ dsp::Result<OfflineResult> render_offline(const OfflineRequest& request) {
     }
     // Runs end at the next note event and, when snapshots are asked for, at the next snapshot.
     std::size_t stop = frames;
-    if (next_note < request.notes.size()) stop = std::min<std::size_t>(stop, request.notes[next_note].frame);
+    if (next_note < request.notes.size())
+      stop = std::min<std::size_t>(stop, request.notes[next_note].frame);
     if (request.telemetry) stop = std::min(stop, next_snapshot);
     engine.process(request.left.data() + at, stereo ? request.right.data() + at : nullptr,
                    result.left.data() + at, stereo ? result.right.data() + at : nullptr, stop - at);

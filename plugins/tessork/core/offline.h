@@ -1,5 +1,6 @@
 // Runs a whole recorded buffer through a fresh engine, as a host would frame by frame: for tests,
-// benchmarks and tools that want the effect without a plug-in host. [any thread, one call at a time]
+// benchmarks and tools that want the effect without a plug-in host. [any thread, one call at a
+// time]
 #pragma once
 
 #include <cstdint>
@@ -22,14 +23,14 @@ struct OfflineRequest {
   float sample_rate = 48000.0f;
   Settings settings{};
   std::span<const float> left;
-  std::span<const float> right;        // empty for mono
-  std::span<const NoteEvent> notes;    // in time order
-  bool telemetry = false;              // a snapshot every sample rate ÷ 30 frames
+  std::span<const float> right;      // empty for mono
+  std::span<const NoteEvent> notes;  // in time order
+  bool telemetry = false;            // a snapshot every sample rate ÷ 30 frames
 };
 
 struct OfflineResult {
   std::vector<float> left;
-  std::vector<float> right;            // empty for mono
+  std::vector<float> right;  // empty for mono
   std::vector<Telemetry> telemetry;
   std::uint32_t latency = 0;
 };

@@ -86,7 +86,8 @@ class PitchFollow {
   bool gliding_ = false;
   std::uint32_t countdown_ = 0;
   std::array<float, 3> edge_hz_{};
-  std::array<float, 3> designed_hz_{-1.0f, -1.0f, -1.0f};  // the edges `coefficients_` were made for
+  std::array<float, 3> designed_hz_{-1.0f, -1.0f,
+                                    -1.0f};  // the edges `coefficients_` were made for
   CrossoverCoefficients coefficients_{};
   std::uint32_t window_length_ = 1;
 };

@@ -23,8 +23,8 @@ struct Edges {
 
 struct Settings {
   std::array<float, 4> gains = {0.0f, 0.0f, 0.0f, 0.0f};  // dB per band, band 1 first
-  std::uint32_t low = 1;    // last harmonic of band 1
-  std::uint32_t mid = 4;    // last harmonic of band 2
+  std::uint32_t low = 1;                                  // last harmonic of band 1
+  std::uint32_t mid = 4;                                  // last harmonic of band 2
   std::uint32_t high = 16;  // last harmonic of band 3; band 4 holds the rest
   float depth = 50.0f;      // %
   float time = 100.0f;      // % of every attack and release time

@@ -11,7 +11,9 @@ namespace tessork::simd {
 typedef float F4 __attribute__((vector_size(16)));
 typedef std::int32_t I4 __attribute__((vector_size(16)));
 
-inline F4 splat(float v) { return F4{v, v, v, v}; }
+inline F4 splat(float v) {
+  return F4{v, v, v, v};
+}
 
 inline I4 bits_of(F4 v) {
   I4 out;
@@ -31,7 +33,11 @@ inline F4 select_less(F4 a, F4 b, F4 x, F4 y) {
   return float_of((bits_of(x) & mask) | (bits_of(y) & ~mask));
 }
 
-inline F4 min(F4 a, F4 b) { return select_less(a, b, a, b); }
-inline F4 max(F4 a, F4 b) { return select_less(a, b, b, a); }
+inline F4 min(F4 a, F4 b) {
+  return select_less(a, b, a, b);
+}
+inline F4 max(F4 a, F4 b) {
+  return select_less(a, b, b, a);
+}
 
 }  // namespace tessork::simd

@@ -9,14 +9,14 @@
 namespace tessork {
 
 struct Telemetry {
-  float band_pitch = 0.0f;             // Hz; 0 until a pitch has been known
-  std::array<float, 3> edges{};        // crossover frequencies f1, f2, f3 in Hz
-  std::array<float, 4> levels{};       // smoothed band levels in dB, drive included
-  std::array<float, 4> gains{};        // gain law output in dB, before band gain and depth
-  std::uint32_t latency = 0;           // samples
-  float sample_rate = 0.0f;            // Hz
-  bool note_present = false;           // whether `note` is meaningful
-  std::uint8_t note = 0;               // MIDI note of the band pitch
+  float band_pitch = 0.0f;        // Hz; 0 until a pitch has been known
+  std::array<float, 3> edges{};   // crossover frequencies f1, f2, f3 in Hz
+  std::array<float, 4> levels{};  // smoothed band levels in dB, drive included
+  std::array<float, 4> gains{};   // gain law output in dB, before band gain and depth
+  std::uint32_t latency = 0;      // samples
+  float sample_rate = 0.0f;       // Hz
+  bool note_present = false;      // whether `note` is meaningful
+  std::uint8_t note = 0;          // MIDI note of the band pitch
 };
 
 static_assert(std::is_trivially_copyable_v<Telemetry>);

@@ -19,10 +19,13 @@ std::optional<std::uint32_t> side(const nlohmann::json& value) {
 
 EditorState::Size EditorState::size() const {
   const std::uint64_t packed = size_.load(std::memory_order_relaxed);
-  return {static_cast<std::uint32_t>(packed >> 32), static_cast<std::uint32_t>(packed & 0xFFFFFFFFu)};
+  return {static_cast<std::uint32_t>(packed >> 32),
+          static_cast<std::uint32_t>(packed & 0xFFFFFFFFu)};
 }
 
-void EditorState::set_size(Size size) { size_.store(pack(size), std::memory_order_relaxed); }
+void EditorState::set_size(Size size) {
+  size_.store(pack(size), std::memory_order_relaxed);
+}
 
 std::string EditorState::to_json() const {
   const Size s = size();
@@ -39,7 +42,8 @@ std::string EditorState::to_json() const {
 
 bool EditorState::load_json(std::string_view text) {
   try {
-    const auto root = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    const auto root =
+        nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (!root.is_object()) return false;
     const auto it = root.find("size");
     if (it == root.end() || !it->is_array() || it->size() != 2) return false;

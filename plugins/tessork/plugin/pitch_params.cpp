@@ -40,10 +40,10 @@ void PitchParams::list(std::vector<fw::ParamEntry>& entries) {
 dsp::Pitch PitchParams::to_pitch() const {
   const std::int32_t index = scale.index();
   const auto kind = index >= 1 && index < dsp::Scale::kCount ? static_cast<dsp::Scale::Kind>(index)
-                                                              : dsp::Scale::Off;
+                                                             : dsp::Scale::Off;
   return dsp::Pitch{bends.value(), dsp::Scale(kind),
-                    static_cast<std::uint8_t>(std::clamp<std::int32_t>(note.value(), dsp::kLowestNote,
-                                                                       dsp::kHighestNote))};
+                    static_cast<std::uint8_t>(std::clamp<std::int32_t>(
+                        note.value(), dsp::kLowestNote, dsp::kHighestNote))};
 }
 
 }  // namespace tessork

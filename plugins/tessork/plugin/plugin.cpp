@@ -37,7 +37,9 @@ void Plugin::reset() {
   sample_counter_ = 0;
 }
 
-std::uint32_t Plugin::latency() const { return engine_ ? engine_->latency() : 0; }
+std::uint32_t Plugin::latency() const {
+  return engine_ ? engine_->latency() : 0;
+}
 
 void Plugin::deliver(const fw::NoteEvent& note) {
   if (note.kind == fw::NoteKind::On && note.velocity > 0.0f) {

@@ -40,12 +40,15 @@ PluginParams::PluginParams()
 
 std::vector<fw::ParamEntry> PluginParams::list() {
   std::vector<fw::ParamEntry> entries;
-  const auto add = [&entries](fw::Param& param) { entries.push_back({param.info().id, &param, ""}); };
+  const auto add = [&entries](fw::Param& param) {
+    entries.push_back({param.info().id, &param, ""});
+  };
   add(source);
   pitch.list(entries);
   for (fw::Param* param : {&depth, &time, &upward, &downward, &drive}) add(*param);
   for (auto& gain : gains) add(gain);
-  for (fw::Param* param : std::initializer_list<fw::Param*>{&smooth, &gate, &output, &low, &mid, &high, &snap, &bypass}) {
+  for (fw::Param* param : std::initializer_list<fw::Param*>{&smooth, &gate, &output, &low, &mid,
+                                                            &high, &snap, &bypass}) {
     add(*param);
   }
   return entries;
@@ -74,7 +77,9 @@ Settings PluginParams::to_settings() const {
   return s;
 }
 
-fw::Fields PluginParams::save_fields() const { return {{kEditorField, editor->to_json()}}; }
+fw::Fields PluginParams::save_fields() const {
+  return {{kEditorField, editor->to_json()}};
+}
 
 void PluginParams::load_fields(const fw::Fields& fields) {
   if (const auto it = fields.find(kEditorField); it != fields.end()) editor->load_json(it->second);

@@ -31,14 +31,19 @@ const clap_plugin_descriptor_t kDescriptor = {
 constexpr std::array<fw::AudioConfig, 2> kConfigs = {{{"Stereo", 2}, {"Mono", 1}}};
 
 constexpr std::array<fw::RemotePage, 3> kPages = {{
-    {"Tessork", "Main", {"drive", "depth", "upward", "downward", "time", "output", "bypass", "source"}},
+    {"Tessork",
+     "Main",
+     {"drive", "depth", "upward", "downward", "time", "output", "bypass", "source"}},
     {"Tessork", "Bands", {"gain-1", "gain-2", "gain-3", "gain-4", "low", "mid", "high", "snap"}},
     {"Tessork", "Pitch", {"source", "note", "scale", "bends", "smooth", "gate", "", ""}},
 }};
 
-const fw::ProductInfo kProduct = {&kDescriptor, kConfigs, "Note Input", kPages,
-                                  [] { return std::unique_ptr<fw::Processor>(new tessork::Plugin()); }};
+const fw::ProductInfo kProduct = {&kDescriptor, kConfigs, "Note Input", kPages, [] {
+                                    return std::unique_ptr<fw::Processor>(new tessork::Plugin());
+                                  }};
 
 }  // namespace
 
-const fw::ProductInfo& fw::product() { return kProduct; }
+const fw::ProductInfo& fw::product() {
+  return kProduct;
+}

@@ -9,7 +9,9 @@
 namespace clap_test {
 namespace {
 
-bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same_bits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ AudioBlock::AudioBlock(std::uint32_t channels, std::uint32_t capacity, bool in_p
 
 void AudioBlock::prepare() {
   if (!in_place_) {
-    for (auto& channel : outputs_) std::fill(channel.begin(), channel.end(), std::bit_cast<float>(kUnwrittenBits));
+    for (auto& channel : outputs_)
+      std::fill(channel.begin(), channel.end(), std::bit_cast<float>(kUnwrittenBits));
   }
   inputs_before_ = inputs_;
   outputs_before_ = outputs();
@@ -73,14 +76,18 @@ std::vector<std::string> AudioBlock::check(std::uint32_t frames) const {
       }
     }
   }
-  if (in_buffer_.data32 != in_buffer_before_.data32 || in_buffer_.data64 != in_buffer_before_.data64 ||
+  if (in_buffer_.data32 != in_buffer_before_.data32 ||
+      in_buffer_.data64 != in_buffer_before_.data64 ||
       in_buffer_.channel_count != in_buffer_before_.channel_count ||
       in_buffer_.latency != in_buffer_before_.latency ||
-      in_buffer_.constant_mask != in_buffer_before_.constant_mask || in_pointers_ != in_pointers_before_) {
+      in_buffer_.constant_mask != in_buffer_before_.constant_mask ||
+      in_pointers_ != in_pointers_before_) {
     errors.push_back("input buffer struct modified");
   }
-  if (out_buffer_.data32 != out_buffer_before_.data32 || out_buffer_.data64 != out_buffer_before_.data64 ||
-      out_buffer_.channel_count != out_buffer_before_.channel_count || out_pointers_ != out_pointers_before_) {
+  if (out_buffer_.data32 != out_buffer_before_.data32 ||
+      out_buffer_.data64 != out_buffer_before_.data64 ||
+      out_buffer_.channel_count != out_buffer_before_.channel_count ||
+      out_pointers_ != out_pointers_before_) {
     errors.push_back("output buffer struct modified");
   }
   for (std::uint32_t c = 0; c < channels_ && c < 64; ++c) {

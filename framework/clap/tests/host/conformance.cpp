@@ -44,8 +44,8 @@ std::vector<std::string> check_descriptor(const clap_plugin_descriptor_t* d) {
   if (d == nullptr) return {"null descriptor"};
   if (d->id == nullptr || *d->id == '\0') errors.push_back("missing id");
   if (d->name == nullptr || *d->name == '\0') errors.push_back("missing name");
-  for (const char* text : {d->id, d->name, d->vendor, d->url, d->manual_url, d->support_url, d->version,
-                           d->description}) {
+  for (const char* text : {d->id, d->name, d->vendor, d->url, d->manual_url, d->support_url,
+                           d->version, d->description}) {
     if (text != nullptr && !valid_utf8(text)) errors.push_back("descriptor text not UTF-8");
   }
   if (d->features == nullptr) {
@@ -56,7 +56,8 @@ std::vector<std::string> check_descriptor(const clap_plugin_descriptor_t* d) {
   bool main_category = false;
   for (auto f = d->features; *f != nullptr; ++f) {
     if (!seen.insert(*f).second) errors.push_back(std::string("duplicate feature ") + *f);
-    for (const char* category : {"instrument", "audio-effect", "note-effect", "note-detector", "analyzer"}) {
+    for (const char* category :
+         {"instrument", "audio-effect", "note-effect", "note-detector", "analyzer"}) {
       main_category |= std::strcmp(*f, category) == 0;
     }
   }
@@ -74,17 +75,22 @@ std::vector<std::string> check_params(PluginUnderTest& plugin) {
     if (info.id == CLAP_INVALID_ID) fail("invalid id");
     if (!ids.insert(info.id).second) fail("duplicate id");
     if (!terminated(info.name, sizeof(info.name)) || !valid_utf8(info.name)) fail("bad name");
-    if (!terminated(info.module, sizeof(info.module)) || !valid_utf8(info.module)) fail("bad module");
+    if (!terminated(info.module, sizeof(info.module)) || !valid_utf8(info.module))
+      fail("bad module");
     const std::string_view module(info.module);
-    if (!module.empty() && (module.front() == '/' || module.back() == '/' || module.find("//") != module.npos)) {
+    if (!module.empty() &&
+        (module.front() == '/' || module.back() == '/' || module.find("//") != module.npos)) {
       fail("bad module path");
     }
-    if (!(info.min_value <= info.max_value) || !std::isfinite(info.min_value) || !std::isfinite(info.max_value)) {
+    if (!(info.min_value <= info.max_value) || !std::isfinite(info.min_value) ||
+        !std::isfinite(info.max_value)) {
       fail("bad range");
     }
-    if (!(info.default_value >= info.min_value && info.default_value <= info.max_value)) fail("default outside range");
+    if (!(info.default_value >= info.min_value && info.default_value <= info.max_value))
+      fail("default outside range");
     const bool stepped = (info.flags & CLAP_PARAM_IS_STEPPED) != 0;
-    if (stepped && (info.min_value != std::trunc(info.min_value) || info.max_value != std::trunc(info.max_value))) {
+    if (stepped && (info.min_value != std::trunc(info.min_value) ||
+                    info.max_value != std::trunc(info.max_value))) {
       fail("stepped range not integral");
     }
     if ((info.flags & CLAP_PARAM_IS_BYPASS) != 0) {
@@ -99,7 +105,8 @@ std::vector<std::string> check_params(PluginUnderTest& plugin) {
     if (!value) {
       fail("get_value failed");
     } else if (stepped ? std::round(*value) != std::round(info.default_value)
-                       : std::fabs(*value - info.default_value) > 1e-4 * (info.max_value - info.min_value)) {
+                       : std::fabs(*value - info.default_value) >
+                             1e-4 * (info.max_value - info.min_value)) {
       fail("value differs from default");
     }
   }
@@ -114,13 +121,15 @@ std::vector<std::string> check_conversions(PluginUnderTest& plugin, int values_p
   for (const auto& info : plugin.param_infos()) {
     int worked = 0;
     for (int i = 0; i < values_per_param; ++i) {
-      const double v1 = info.min_value + (info.max_value - info.min_value) * i / (values_per_param - 1);
+      const double v1 =
+          info.min_value + (info.max_value - info.min_value) * i / (values_per_param - 1);
       char text1[CLAP_NAME_SIZE];
       char text2[CLAP_NAME_SIZE];
       double v2 = 0.0;
       double v3 = 0.0;
       if (!params->value_to_text(p, info.id, v1, text1, sizeof(text1))) continue;
-      if (!terminated(text1, sizeof(text1)) || !valid_utf8(text1)) errors.push_back(std::string(info.name) + ": bad text");
+      if (!terminated(text1, sizeof(text1)) || !valid_utf8(text1))
+        errors.push_back(std::string(info.name) + ": bad text");
       if (!params->text_to_value(p, info.id, text1, &v2) ||
           !params->value_to_text(p, info.id, v2, text2, sizeof(text2)) ||
           !params->text_to_value(p, info.id, text2, &v3)) {
@@ -133,7 +142,8 @@ std::vector<std::string> check_conversions(PluginUnderTest& plugin, int values_p
       }
       if (v2 != v3) errors.push_back(std::string(info.name) + ": value moved on the second trip");
     }
-    if (worked != 0 && worked != values_per_param) errors.push_back(std::string(info.name) + ": works for some values only");
+    if (worked != 0 && worked != values_per_param)
+      errors.push_back(std::string(info.name) + ": works for some values only");
   }
   return errors;
 }
@@ -151,10 +161,13 @@ std::vector<std::string> check_audio_ports(PluginUnderTest& plugin) {
         errors.push_back("audio_ports.get failed below count");
         continue;
       }
-      if (info.id == CLAP_INVALID_ID || !ids.insert(info.id).second) errors.push_back("bad port id");
-      if ((info.flags & CLAP_AUDIO_PORT_IS_MAIN) != 0 && i != 0) errors.push_back("main port not first");
+      if (info.id == CLAP_INVALID_ID || !ids.insert(info.id).second)
+        errors.push_back("bad port id");
+      if ((info.flags & CLAP_AUDIO_PORT_IS_MAIN) != 0 && i != 0)
+        errors.push_back("main port not first");
       const std::string_view type = info.port_type != nullptr ? info.port_type : "";
-      if ((type == CLAP_PORT_MONO && info.channel_count != 1) || (type == CLAP_PORT_STEREO && info.channel_count != 2)) {
+      if ((type == CLAP_PORT_MONO && info.channel_count != 1) ||
+          (type == CLAP_PORT_STEREO && info.channel_count != 2)) {
         errors.push_back("channel count does not match the port type");
       }
       sides[is_input ? 0 : 1].push_back(info);
@@ -186,11 +199,13 @@ std::vector<std::string> check_remote_pages(PluginUnderTest& plugin) {
       continue;
     }
     if (!page_ids.insert(page.page_id).second) errors.push_back("duplicate page id");
-    if (!terminated(page.page_name, sizeof(page.page_name)) || !terminated(page.section_name, sizeof(page.section_name))) {
+    if (!terminated(page.page_name, sizeof(page.page_name)) ||
+        !terminated(page.section_name, sizeof(page.section_name))) {
       errors.push_back("page texts not terminated");
     }
     for (clap_id id : page.param_ids) {
-      if (id != CLAP_INVALID_ID && params.count(id) == 0) errors.push_back("page names a missing parameter");
+      if (id != CLAP_INVALID_ID && params.count(id) == 0)
+        errors.push_back("page names a missing parameter");
     }
   }
   return errors;

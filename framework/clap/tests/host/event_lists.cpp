@@ -75,7 +75,9 @@ void InputEvents::transport(std::uint32_t time) {
 }
 
 // Room reserved up front, so pushes inside process allocate nothing in the host either.
-OutputEvents::OutputEvents() : list_{this, try_push} { pushed_.reserve(4096); }
+OutputEvents::OutputEvents() : list_{this, try_push} {
+  pushed_.reserve(4096);
+}
 
 bool OutputEvents::try_push(const clap_output_events_t* list, const clap_event_header_t* event) {
   if (event == nullptr) return false;

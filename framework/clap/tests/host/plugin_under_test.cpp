@@ -11,7 +11,8 @@ PluginUnderTest::PluginUnderTest(const PluginLibrary& library, TestHost& host) :
   if (library.factory() == nullptr || library.factory()->get_plugin_count(library.factory()) == 0) {
     return;
   }
-  const clap_plugin_descriptor_t* descriptor = library.factory()->get_plugin_descriptor(library.factory(), 0);
+  const clap_plugin_descriptor_t* descriptor =
+      library.factory()->get_plugin_descriptor(library.factory(), 0);
   const clap_plugin_t* plugin =
       library.factory()->create_plugin(library.factory(), host_.clap(), descriptor->id);
   if (plugin == nullptr) return;
@@ -22,14 +23,16 @@ PluginUnderTest::PluginUnderTest(const PluginLibrary& library, TestHost& host) :
   plugin_ = plugin;
   const auto get = [plugin](const char* id) { return plugin->get_extension(plugin, id); };
   ext_.audio_ports = static_cast<const clap_plugin_audio_ports_t*>(get(CLAP_EXT_AUDIO_PORTS));
-  ext_.configs = static_cast<const clap_plugin_audio_ports_config_t*>(get(CLAP_EXT_AUDIO_PORTS_CONFIG));
+  ext_.configs =
+      static_cast<const clap_plugin_audio_ports_config_t*>(get(CLAP_EXT_AUDIO_PORTS_CONFIG));
   ext_.note_ports = static_cast<const clap_plugin_note_ports_t*>(get(CLAP_EXT_NOTE_PORTS));
   ext_.params = static_cast<const clap_plugin_params_t*>(get(CLAP_EXT_PARAMS));
   ext_.state = static_cast<const clap_plugin_state_t*>(get(CLAP_EXT_STATE));
   ext_.latency = static_cast<const clap_plugin_latency_t*>(get(CLAP_EXT_LATENCY));
   ext_.tail = static_cast<const clap_plugin_tail_t*>(get(CLAP_EXT_TAIL));
   ext_.render = static_cast<const clap_plugin_render_t*>(get(CLAP_EXT_RENDER));
-  ext_.remote_controls = static_cast<const clap_plugin_remote_controls_t*>(get(CLAP_EXT_REMOTE_CONTROLS));
+  ext_.remote_controls =
+      static_cast<const clap_plugin_remote_controls_t*>(get(CLAP_EXT_REMOTE_CONTROLS));
 }
 
 PluginUnderTest::~PluginUnderTest() {
@@ -39,7 +42,8 @@ PluginUnderTest::~PluginUnderTest() {
   plugin_->destroy(plugin_);
 }
 
-bool PluginUnderTest::activate(double sample_rate, std::uint32_t min_frames, std::uint32_t max_frames) {
+bool PluginUnderTest::activate(double sample_rate, std::uint32_t min_frames,
+                               std::uint32_t max_frames) {
   if (active_) host_.error("test host: activate while active");
   host_.in_activate = true;
   const bool ok = plugin_->activate(plugin_, sample_rate, min_frames, max_frames);
@@ -72,7 +76,8 @@ void PluginUnderTest::reset() {
   audio_.run([&] { plugin_->reset(plugin_); });
 }
 
-ProcessResult PluginUnderTest::process(AudioBlock& block, std::uint32_t frames, const InputEvents& events,
+ProcessResult PluginUnderTest::process(AudioBlock& block, std::uint32_t frames,
+                                       const InputEvents& events,
                                        const clap_event_transport_t* transport) {
   ProcessResult result;
   if (frames > block.capacity()) {
@@ -81,9 +86,9 @@ ProcessResult PluginUnderTest::process(AudioBlock& block, std::uint32_t frames, 
   }
   out_events_.clear();
   block.prepare();
-  const clap_process_t process{steady_time_, frames, transport,
-                               block.input_buffer(), block.output_buffer(), 1, 1,
-                               events.clap(), out_events_.clap()};
+  const clap_process_t process{steady_time_,          frames, transport, block.input_buffer(),
+                               block.output_buffer(), 1,      1,         events.clap(),
+                               out_events_.clap()};
   audio_.run([&] { result.status = plugin_->process(plugin_, &process); });
   steady_time_ += frames;
   result.errors = block.check(frames);
@@ -107,7 +112,8 @@ void PluginUnderTest::flush(const InputEvents& events) {
 std::vector<clap_param_info_t> PluginUnderTest::param_infos() const {
   std::vector<clap_param_info_t> infos(ext_.params->count(plugin_));
   for (std::uint32_t i = 0; i < infos.size(); ++i) {
-    if (!ext_.params->get_info(plugin_, i, &infos[i])) host_.error("params.get_info failed below count");
+    if (!ext_.params->get_info(plugin_, i, &infos[i]))
+      host_.error("params.get_info failed below count");
   }
   return infos;
 }

@@ -22,8 +22,12 @@ void check_main(const clap_host_t* host, const char* call) {
   if (!self.is_main_thread()) self.error(std::string(call) + " called off the main thread");
 }
 
-bool is_main(const clap_host_t* host) { return host_of(host).is_main_thread(); }
-bool is_audio(const clap_host_t* host) { return host_of(host).is_audio_thread(); }
+bool is_main(const clap_host_t* host) {
+  return host_of(host).is_main_thread();
+}
+bool is_audio(const clap_host_t* host) {
+  return host_of(host).is_audio_thread();
+}
 
 void params_rescan(const clap_host_t* host, clap_param_rescan_flags flags) {
   check_main(host, "params.rescan");
@@ -35,7 +39,8 @@ void params_clear(const clap_host_t* host, clap_id, clap_param_clear_flags) {
   check_main(host, "params.clear");
 }
 void params_request_flush(const clap_host_t* host) {
-  if (host_of(host).is_audio_thread()) host_of(host).error("params.request_flush on the audio thread");
+  if (host_of(host).is_audio_thread())
+    host_of(host).error("params.request_flush on the audio thread");
 }
 
 void latency_changed(const clap_host_t* host) {
@@ -51,7 +56,9 @@ void tail_changed(const clap_host_t* host) {
   ++self.tail_changes;
 }
 
-void state_mark_dirty(const clap_host_t* host) { check_main(host, "state.mark_dirty"); }
+void state_mark_dirty(const clap_host_t* host) {
+  check_main(host, "state.mark_dirty");
+}
 
 bool audio_ports_flag_supported(const clap_host_t* host, std::uint32_t) {
   check_main(host, "audio_ports.is_rescan_flag_supported");
@@ -72,9 +79,15 @@ void note_ports_rescan(const clap_host_t* host, std::uint32_t flags) {
   }
 }
 
-void request_restart(const clap_host_t* host) { ++host_of(host).restart_requests; }
-void request_process(const clap_host_t* host) { host_of(host); }
-void request_callback(const clap_host_t* host) { host_of(host); }
+void request_restart(const clap_host_t* host) {
+  ++host_of(host).restart_requests;
+}
+void request_process(const clap_host_t* host) {
+  host_of(host);
+}
+void request_callback(const clap_host_t* host) {
+  host_of(host);
+}
 
 const clap_host_thread_check_t kThreadCheck = {is_main, is_audio};
 const clap_host_params_t kParams = {params_rescan, params_clear, params_request_flush};
@@ -87,8 +100,16 @@ const clap_host_note_ports_t kNotePorts = {note_ports_dialects, note_ports_resca
 }  // namespace
 
 TestHost::TestHost(HostOptions options)
-    : host_{CLAP_VERSION_INIT, this, "tessork-test-host", "tests", "", "1.0", get_extension,
-            request_restart, request_process, request_callback},
+    : host_{CLAP_VERSION_INIT,
+            this,
+            "tessork-test-host",
+            "tests",
+            "",
+            "1.0",
+            get_extension,
+            request_restart,
+            request_process,
+            request_callback},
       options_(options) {}
 
 TestHost* TestHost::from(const clap_host_t* host) {

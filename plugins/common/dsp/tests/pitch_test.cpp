@@ -16,8 +16,8 @@ TEST(PitchValidate, AcceptsTwelveToSeventyTwo) {
     std::uint8_t note;
     bool ok;
   };
-  constexpr std::array<Row, 6> kRows = {{{12, true}, {72, true}, {29, true}, {11, false},
-                                         {73, false}, {0, false}}};
+  constexpr std::array<Row, 6> kRows = {
+      {{12, true}, {72, true}, {29, true}, {11, false}, {73, false}, {0, false}}};
   for (const auto& row : kRows) {
     SCOPED_TRACE(int{row.note});
     const Status status = Pitch{false, Scale::Off, row.note}.validate();
@@ -40,8 +40,14 @@ TEST(NoteName, SharpNamesAndOctave) {
     std::uint8_t note;
     const char* name;
   };
-  constexpr std::array<Row, 9> kRows = {{{0, "C-1"}, {11, "B-1"}, {12, "C0"}, {29, "F1"},
-                                         {60, "C4"}, {61, "C#4"}, {69, "A4"}, {127, "G9"},
+  constexpr std::array<Row, 9> kRows = {{{0, "C-1"},
+                                         {11, "B-1"},
+                                         {12, "C0"},
+                                         {29, "F1"},
+                                         {60, "C4"},
+                                         {61, "C#4"},
+                                         {69, "A4"},
+                                         {127, "G9"},
                                          {255, "D#20"}}};
   for (const auto& row : kRows) EXPECT_EQ(note_name(row.note), row.name) << int{row.note};
 }
@@ -80,14 +86,18 @@ TEST(ParseNote, AcceptsAndRejects) {
       Row{"C4x", -1},
       Row{"C4-", -1},
       Row{"C--1", -1},
-      Row{"C99999999999", -1},          // beyond the int32 range
-      Row{"C2147483648", -1},           // int32 max + 1
+      Row{"C99999999999", -1},  // beyond the int32 range
+      Row{"C2147483648", -1},   // int32 max + 1
       Row{"C-2147483649", -1},
-      Row{"\u00c74", -1},               // non-ASCII letter
-      Row{"C\u00a04", -1},              // inner space is not trimmed
-      Row{"C\0" "4"sv, -1},             // embedded NUL
-      Row{"\xff" "C4", -1},             // invalid UTF-8 is not space
-      Row{"C\xef\xbc\x94", -1},         // fullwidth digit 4
+      Row{"\u00c74", -1},   // non-ASCII letter
+      Row{"C\u00a04", -1},  // inner space is not trimmed
+      Row{"C\0"
+          "4"sv,
+          -1},  // embedded NUL
+      Row{"\xff"
+          "C4",
+          -1},                   // invalid UTF-8 is not space
+      Row{"C\xef\xbc\x94", -1},  // fullwidth digit 4
   };
   for (const auto& row : kRows) {
     SCOPED_TRACE(std::string(row.text));
@@ -138,15 +148,15 @@ TEST(ScaleSnap, NearestAllowedNoteLowerOnTies) {
     float expected;
   };
   const std::array kRows = {
-      Row{Scale::Major, 70.4f, 29, 70.0f},    // B-flat, the fourth of F
-      Row{Scale::Major, 70.6f, 29, 70.0f},    // B is not in F major; 72 is 1.4 away
-      Row{Scale::Major, 66.5f, 29, 67.0f},    // G 0.5 away, F 1.5 away
-      Row{Scale::RootOnly, 35.0f, 29, 29.0f}, // exactly between 29 and 41: the lower wins
-      Row{Scale::Minor, 63.2f, 12, 63.0f},    // E-flat, the minor third of C
-      Row{Scale::Major, 63.2f, 12, 64.0f},    // E: 63 not allowed, 64 nearer than 62
-      Row{Scale::RootOnly, 0.4f, 24, 0.0f},   // roots below zero are found too
+      Row{Scale::Major, 70.4f, 29, 70.0f},     // B-flat, the fourth of F
+      Row{Scale::Major, 70.6f, 29, 70.0f},     // B is not in F major; 72 is 1.4 away
+      Row{Scale::Major, 66.5f, 29, 67.0f},     // G 0.5 away, F 1.5 away
+      Row{Scale::RootOnly, 35.0f, 29, 29.0f},  // exactly between 29 and 41: the lower wins
+      Row{Scale::Minor, 63.2f, 12, 63.0f},     // E-flat, the minor third of C
+      Row{Scale::Major, 63.2f, 12, 64.0f},     // E: 63 not allowed, 64 nearer than 62
+      Row{Scale::RootOnly, 0.4f, 24, 0.0f},    // roots below zero are found too
       Row{Scale::RootOnly, -3.0f, 24, 0.0f},
-      Row{Scale::Minor, 60.0f, 72, 60.0f},    // only the root's pitch class matters
+      Row{Scale::Minor, 60.0f, 72, 60.0f},  // only the root's pitch class matters
   };
   for (const auto& row : kRows) {
     SCOPED_TRACE(std::to_string(row.p) + " " + row.scale.name());

@@ -27,9 +27,18 @@ TEST(Svf, MagnitudeMatchesWarpedButterworth) {
     double hz;
   };
   constexpr std::array<Row, 12> kRows = {{
-      {"low", 1000, 100},  {"low", 1000, 1000},   {"low", 1000, 5000},  {"low", 80, 40},
-      {"high", 1000, 100}, {"high", 1000, 1000},  {"high", 1000, 5000}, {"high", 80, 40},
-      {"all", 1000, 100},  {"all", 1000, 1000},   {"all", 1000, 15000}, {"all", 50, 20},
+      {"low", 1000, 100},
+      {"low", 1000, 1000},
+      {"low", 1000, 5000},
+      {"low", 80, 40},
+      {"high", 1000, 100},
+      {"high", 1000, 1000},
+      {"high", 1000, 5000},
+      {"high", 80, 40},
+      {"all", 1000, 100},
+      {"all", 1000, 1000},
+      {"all", 1000, 15000},
+      {"all", 50, 20},
   }};
   for (const auto& row : kRows) {
     SCOPED_TRACE(std::string(row.kind) + " " + std::to_string(row.corner) + " @ " +
@@ -41,7 +50,8 @@ TEST(Svf, MagnitudeMatchesWarpedButterworth) {
                   : kind == "high" ? Svf::highpass(fs, fc, kButterworthQ)
                                    : Svf::allpass(fs, fc, kButterworthQ);
     SvfState state;
-    const double measured = test::tone_gain_db([&](float x) { return state.tick(f, x); }, row.hz, kFs);
+    const double measured =
+        test::tone_gain_db([&](float x) { return state.tick(f, x); }, row.hz, kFs);
     const double w = warped_ratio(row.hz, row.corner);
     const double magnitude = kind == "low"    ? 1.0 / std::sqrt(1.0 + std::pow(w, 4))
                              : kind == "high" ? w * w / std::sqrt(1.0 + std::pow(w, 4))

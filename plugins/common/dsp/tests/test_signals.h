@@ -15,9 +15,8 @@ inline std::vector<float> sine(double hz, double sample_rate, std::size_t frames
                                double amplitude = 1.0) {
   std::vector<float> out(frames);
   for (std::size_t i = 0; i < frames; ++i) {
-    out[i] = static_cast<float>(amplitude *
-                                std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) /
-                                         sample_rate));
+    out[i] = static_cast<float>(
+        amplitude * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / sample_rate));
   }
   return out;
 }
@@ -28,7 +27,9 @@ inline double rms(std::span<const float> x) {
   return x.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(x.size()));
 }
 
-inline double to_db(double ratio) { return 20.0 * std::log10(ratio); }
+inline double to_db(double ratio) {
+  return 20.0 * std::log10(ratio);
+}
 
 // Gain in dB of `process` (one sample in, one out) on a steady sine: the first half of a
 // one-second run settles the filter, the second half is measured.
@@ -41,7 +42,6 @@ double tone_gain_db(Process&& process, double hz, double sample_rate) {
   const std::size_t half = frames / 2;
   return to_db(rms(std::span(out).subspan(half)) / rms(std::span(in).subspan(half)));
 }
-
 
 // ---- Tracker test material -------------------------------------------------------------------
 
@@ -117,7 +117,11 @@ inline std::vector<float> noise(std::uint64_t seed, std::size_t frames, double a
   return out;
 }
 
-inline double hz_of_note(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
-inline double note_of_hz(double hz) { return 69.0 + 12.0 * std::log2(hz / 440.0); }
+inline double hz_of_note(double note) {
+  return 440.0 * std::exp2((note - 69.0) / 12.0);
+}
+inline double note_of_hz(double hz) {
+  return 69.0 + 12.0 * std::log2(hz / 440.0);
+}
 
 }  // namespace dsp::test

@@ -41,13 +41,15 @@ TEST(GainLaw, StaticCurve) {
     const float scalar = GainLaw::gain_db(row.level_db, row.up, row.down);
     EXPECT_NEAR(scalar, row.expected, 1e-4f);
     // The four-lane curve is the same operations lane by lane.
-    const simd::F4 lanes = GainLaw::gain_db(simd::F4{row.level_db, -36.0f, row.level_db, -90.0f}, row.up, row.down);
+    const simd::F4 lanes =
+        GainLaw::gain_db(simd::F4{row.level_db, -36.0f, row.level_db, -90.0f}, row.up, row.down);
     EXPECT_EQ(lanes[0], scalar);
     EXPECT_EQ(lanes[2], scalar);
     EXPECT_EQ(lanes[1], 0.0f);
   }
   // The limit applies after scaling: with half the slope −78 dB is not yet limited.
-  EXPECT_NEAR(GainLaw::gain_db(-74.0f, 0.5f, 1.0f), 32.0f * 0.375f * (5.0f / 6.0f) * (5.0f / 6.0f) * (3.0f - 5.0f / 3.0f), 1e-3f);
+  EXPECT_NEAR(GainLaw::gain_db(-74.0f, 0.5f, 1.0f),
+              32.0f * 0.375f * (5.0f / 6.0f) * (5.0f / 6.0f) * (3.0f - 5.0f / 3.0f), 1e-3f);
 }
 
 TEST(BandWindow, LengthOneFollowsInstantEnergy) {
@@ -88,7 +90,8 @@ TEST(BandWindow, RunningSumStaysExactAndNonNegative) {
 }
 
 StereoBands lanes(const std::array<float, 4>& left, const std::array<float, 4>& right = {}) {
-  return {simd::F4{left[0], left[1], left[2], left[3]}, simd::F4{right[0], right[1], right[2], right[3]}};
+  return {simd::F4{left[0], left[1], left[2], left[3]},
+          simd::F4{right[0], right[1], right[2], right[3]}};
 }
 
 TEST(BandDynamics, AttackOnRiseReleaseOnFall) {
@@ -98,7 +101,8 @@ TEST(BandDynamics, AttackOnRiseReleaseOnFall) {
   const std::array<float, 4> loud = {0.5f, 0.5f, 0.5f, 0.5f};
   const std::array<float, 4> zero{};
   d.step(lanes(loud), false, in);
-  // The window has length 1: L = 10 log10(0.25) for every band, reached with the attack coefficient.
+  // The window has length 1: L = 10 log10(0.25) for every band, reached with the attack
+  // coefficient.
   const float target = 10.0f * std::log10(0.25f + 1e-12f);
   for (std::size_t b = 0; b < 4; ++b) {
     const float a = one_pole_coefficient(BandDynamics::kAttackMs[b], 48000.0);
@@ -123,8 +127,10 @@ TEST(BandDynamics, TimeScalesAttackAndRelease) {
   fast.step(lanes(loud), false, in);
   slow.step(lanes(loud), false, in);
   const float target = 10.0f * std::log10(0.25f + 1e-12f);
-  EXPECT_NEAR(fast.levels_db()[0], -120.0f + (target + 120.0f) * one_pole_coefficient(3.0, 48000.0), 1e-3f);
-  EXPECT_NEAR(slow.levels_db()[0], -120.0f + (target + 120.0f) * one_pole_coefficient(300.0, 48000.0), 1e-3f);
+  EXPECT_NEAR(fast.levels_db()[0], -120.0f + (target + 120.0f) * one_pole_coefficient(3.0, 48000.0),
+              1e-3f);
+  EXPECT_NEAR(slow.levels_db()[0],
+              -120.0f + (target + 120.0f) * one_pole_coefficient(300.0, 48000.0), 1e-3f);
 }
 
 TEST(BandDynamics, StereoPairOfOneSignalReadsLikeMono) {
@@ -187,17 +193,22 @@ TEST(BandDynamics, MatchesOneBandAtATimeWithinFloatRounding) {
     const float loudness = std::pow(10.0f, -4.0f * static_cast<float>((i / 9000) % 5) / 4.0f);
     const std::array<float, 4> left = {loudness * unit(rng), 0.5f * loudness * unit(rng),
                                        0.2f * loudness * unit(rng), 0.01f * unit(rng)};
-    const std::array<float, 4> right = {loudness * unit(rng), 0.0f, 0.3f * loudness * unit(rng), 0.0f};
-    const BandInputs in{static_cast<float>(i % 7) - 3.0f, 0.8f, {1.5f, 0.7f, 1.0f, 2.0f}, 0.9f, 0.6f};
+    const std::array<float, 4> right = {loudness * unit(rng), 0.0f, 0.3f * loudness * unit(rng),
+                                        0.0f};
+    const BandInputs in{
+        static_cast<float>(i % 7) - 3.0f, 0.8f, {1.5f, 0.7f, 1.0f, 2.0f}, 0.9f, 0.6f};
     const auto a = fast.step(lanes(left, right), true, in);
     const auto b = plain.step(left, right, true, in);
     // Bands with different factors cancel in the sum, so errors are measured against the size of
     // the bands: a factor off by 1e-6 moves the sum by 1e-6 · factor · |band|.
     float size = 1e-6f;
-    for (std::size_t band = 0; band < 4; ++band) size += std::fabs(left[band]) + std::fabs(right[band]);
-    for (std::size_t c = 0; c < 2; ++c) worst_wet = std::max(worst_wet, std::fabs(a[c] - b[c]) / size);
+    for (std::size_t band = 0; band < 4; ++band)
+      size += std::fabs(left[band]) + std::fabs(right[band]);
+    for (std::size_t c = 0; c < 2; ++c)
+      worst_wet = std::max(worst_wet, std::fabs(a[c] - b[c]) / size);
     for (std::size_t band = 0; band < 4; ++band) {
-      worst_level = std::max(worst_level, std::fabs(fast.levels_db()[band] - plain.levels_db()[band]));
+      worst_level =
+          std::max(worst_level, std::fabs(fast.levels_db()[band] - plain.levels_db()[band]));
     }
   }
   EXPECT_LT(worst_wet, 2e-5f);  // factors up to ~20 with a relative error within 1e-6

@@ -38,7 +38,8 @@ inline Bassline synthesize(const std::vector<BassNote>& notes, double sample_rat
     double phase = 0.0;
     for (std::size_t i = 0; i < length && start + i < out.samples.size(); ++i) {
       const double progress = static_cast<double>(i) / static_cast<double>(length);
-      const double hz = dsp::note_to_hz(static_cast<float>(n.note + (n.slide_to - n.note) * progress));
+      const double hz =
+          dsp::note_to_hz(static_cast<float>(n.note + (n.slide_to - n.note) * progress));
       phase += hz / sample_rate;
       double value = 0.0;
       for (int h = 1; h <= 20 && h * hz < 0.45 * sample_rate; ++h) {
@@ -46,7 +47,8 @@ inline Bassline synthesize(const std::vector<BassNote>& notes, double sample_rat
       }
       double envelope =
           std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(length - i) / fade});
-      if (n.decay_s > 0.0) envelope *= std::exp(-static_cast<double>(i) / (n.decay_s * sample_rate));
+      if (n.decay_s > 0.0)
+        envelope *= std::exp(-static_cast<double>(i) / (n.decay_s * sample_rate));
       out.samples[start + i] += static_cast<float>(0.5 * n.amplitude * envelope * value);
     }
     out.events.push_back({start, static_cast<std::uint8_t>(std::lround(n.note)), true});

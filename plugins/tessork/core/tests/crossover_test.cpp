@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cmath>
-#include <string>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "common/dsp/pitch.h"
@@ -28,7 +28,9 @@ PitchFollow settled_follow(float note, Edges edges) {
   return follow;
 }
 
-float band_sum(simd::F4 bands) { return ((bands[0] + bands[1]) + bands[2]) + bands[3]; }
+float band_sum(simd::F4 bands) {
+  return ((bands[0] + bands[1]) + bands[2]) + bands[3];
+}
 
 // Amplitude gain in dB of the four-band sum on a sine of `hz`, measured over exactly an integer
 // number of cycles (frequencies are multiples of 10 Hz, the window is 0.1 s) after 0.2 s of
@@ -52,7 +54,8 @@ double sum_gain_db(const PitchFollow& follow, double hz, bool stereo) {
   double worst = 0.0;
   for (const auto* channel : {&left, &right}) {
     if (channel == &right && !stereo) continue;
-    const double db = dsp::test::to_db(dsp::test::rms(std::span(*channel).subspan(kSettle)) / reference);
+    const double db =
+        dsp::test::to_db(dsp::test::rms(std::span(*channel).subspan(kSettle)) / reference);
     if (std::fabs(db) > std::fabs(worst)) worst = db;
   }
   return worst;
@@ -77,8 +80,8 @@ TEST(Crossover, BandsSumToAnAllPass) {
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.name);
     const PitchFollow follow = settled_follow(row.note, row.edges);
-    for (const double hz : {20.0, 30.0, 50.0, 80.0, 120.0, 180.0, 270.0, 410.0, 620.0, 930.0, 1400.0,
-                            2100.0, 3150.0, 4730.0, 7100.0, 10650.0, 15980.0, 20000.0}) {
+    for (const double hz : {20.0, 30.0, 50.0, 80.0, 120.0, 180.0, 270.0, 410.0, 620.0, 930.0,
+                            1400.0, 2100.0, 3150.0, 4730.0, 7100.0, 10650.0, 15980.0, 20000.0}) {
       EXPECT_NEAR(sum_gain_db(follow, hz, row.stereo), 0.0, 0.01) << hz << " Hz";
     }
   }
@@ -98,7 +101,8 @@ TEST(Crossover, EachHarmonicLandsInItsBand) {
       for (std::size_t i = 0; i < in.size(); ++i) {
         const auto bands = crossover.split(in[i], 0.0f).left;
         if (i < 12000) continue;
-        for (std::size_t b = 0; b < 4; ++b) energy[b] += double{bands[static_cast<int>(b)]} * bands[static_cast<int>(b)];
+        for (std::size_t b = 0; b < 4; ++b)
+          energy[b] += double{bands[static_cast<int>(b)]} * bands[static_cast<int>(b)];
       }
       const std::size_t owner = h <= 1 ? 0 : h <= 4 ? 1 : h <= 16 ? 2 : 3;
       for (std::size_t b = 0; b < 4; ++b) {

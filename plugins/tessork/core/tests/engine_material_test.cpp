@@ -43,11 +43,16 @@ const std::vector<Phrase>& phrases() {
 
 const char* context_name(Context c) {
   switch (c) {
-    case Context::AfterSilence: return "after silence";
-    case Context::NewNote: return "new note";
-    case Context::OctaveUp: return "octave up";
-    case Context::OctaveDown: return "octave down";
-    case Context::AfterSlide: return "after slide";
+    case Context::AfterSilence:
+      return "after silence";
+    case Context::NewNote:
+      return "new note";
+    case Context::OctaveUp:
+      return "octave up";
+    case Context::OctaveDown:
+      return "octave down";
+    case Context::AfterSlide:
+      return "after slide";
   }
   return "";
 }
@@ -56,11 +61,16 @@ const char* context_name(Context c) {
 double allowed_settle_ms(Context c) {
   switch (c) {
     // A jump: the band pitch glides with 2 ms from the last pitch, or lands at once on the first.
-    case Context::AfterSilence: return 15.0;
-    case Context::AfterSlide: return 15.0;
-    case Context::NewNote: return 60.0;
-    case Context::OctaveDown: return 110.0;
-    case Context::OctaveUp: return 230.0;
+    case Context::AfterSilence:
+      return 15.0;
+    case Context::AfterSlide:
+      return 15.0;
+    case Context::NewNote:
+      return 60.0;
+    case Context::OctaveDown:
+      return 110.0;
+    case Context::OctaveUp:
+      return 230.0;
   }
   return 0.0;
 }
@@ -98,7 +108,8 @@ test::Bassline bassline() {
 }
 
 // Frames from the note's arrival at the output (its start plus the latency) until the band
-// pitch is within `tolerance` semitones and stays there to the note's end; -1 when it never settles.
+// pitch is within `tolerance` semitones and stays there to the note's end; -1 when it never
+// settles.
 long settle_frames(const Recording& r, const Phrase& p, std::uint32_t latency, float tolerance) {
   const auto begin = static_cast<std::size_t>(p.note.start_s * kFs) + latency;
   const auto end = static_cast<std::size_t>((p.note.start_s + p.note.length_s) * kFs) + latency;
@@ -118,8 +129,8 @@ TEST(EngineMaterial, BandPitchSettlesOnEverySteadyNote) {
     Source source;
     bool send_notes;
   };
-  const std::array<SourceRow, 2> kSources = {{{"Audio", Source::Audio, false},
-                                              {"MIDI", Source::MIDI, true}}};
+  const std::array<SourceRow, 2> kSources = {
+      {{"Audio", Source::Audio, false}, {"MIDI", Source::MIDI, true}}};
   std::printf("%-6s %-6s %-14s %10s %10s\n", "source", "note", "context", "settle ms", "allowed");
   for (const auto& source : kSources) {
     Settings s;
@@ -127,7 +138,8 @@ TEST(EngineMaterial, BandPitchSettlesOnEverySteadyNote) {
     const Recording r = run(line, s, source.send_notes);
     for (const auto& p : phrases()) {
       if (!p.steady) continue;
-      SCOPED_TRACE(std::string(source.name) + " " + dsp::note_name(static_cast<std::uint8_t>(p.note.note)));
+      SCOPED_TRACE(std::string(source.name) + " " +
+                   dsp::note_name(static_cast<std::uint8_t>(p.note.note)));
       // Without Follow bends a detected slide moves the held note only in steps of 0.25 semitone
       // or more, so at the end of a slide the note may rest up to that far from the played pitch.
       const bool slide_end = source.source == Source::Audio && p.context == Context::AfterSlide;
@@ -152,7 +164,8 @@ TEST(EngineMaterial, NoteSourceHoldsTheFixedNote) {
   const Recording r = run(line, s, false);
   // The gate opens once the 5 ms fade-in of the first note has crossed it.
   const auto first_note = static_cast<std::size_t>(0.31 * kFs) + 3224;
-  for (std::size_t i = first_note; i < r.band_note.size(); ++i) ASSERT_NEAR(r.band_note[i], 40.0f, 1e-3f) << i;
+  for (std::size_t i = first_note; i < r.band_note.size(); ++i)
+    ASSERT_NEAR(r.band_note[i], 40.0f, 1e-3f) << i;
 }
 
 double rms_db(const std::vector<float>& x, double from_s, double to_s, std::uint32_t latency) {

@@ -17,9 +17,10 @@ namespace {
 
 TEST(EngineReference, RunsMatchThePlainFrameByFrameEngine) {
   const DenormalGuard guard;
-  const test::Bassline line = test::synthesize(
-      {{0.1, 0.5, 33.0f, 33.0f, 0.8f}, {0.6, 0.5, 45.0f, 40.0f, 0.2f}, {1.3, 0.6, 28.0f, 28.0f, 1.0f, 0.2}},
-      48000.0, 2.2);
+  const test::Bassline line = test::synthesize({{0.1, 0.5, 33.0f, 33.0f, 0.8f},
+                                                {0.6, 0.5, 45.0f, 40.0f, 0.2f},
+                                                {1.3, 0.6, 28.0f, 28.0f, 1.0f, 0.2}},
+                                               48000.0, 2.2);
   struct Row {
     const char* name;
     std::uint32_t channels;
@@ -52,22 +53,26 @@ TEST(EngineReference, RunsMatchThePlainFrameByFrameEngine) {
       ++block;
       const std::size_t end = std::min(line.samples.size(), i + run_length(rng));
       while (i < end) {
-        for (; next_event < line.events.size() && line.events[next_event].frame <= i; ++next_event) {
+        for (; next_event < line.events.size() && line.events[next_event].frame <= i;
+             ++next_event) {
           const auto& e = line.events[next_event];
           e.on ? engine.note_on(e.note) : engine.note_off(e.note);
           e.on ? plain.note_on(e.note) : plain.note_off(e.note);
         }
         // A run of frames up to the next note event.
         std::size_t stop = end;
-        if (next_event < line.events.size()) stop = std::min<std::size_t>(stop, line.events[next_event].frame);
+        if (next_event < line.events.size())
+          stop = std::min<std::size_t>(stop, line.events[next_event].frame);
         const std::size_t n = stop - i;
         std::vector<float> in_r(n), out_l(n), out_r(n);
         for (std::size_t k = 0; k < n; ++k) in_r[k] = -0.5f * line.samples[i + k];
         engine.process(line.samples.data() + i, in_r.data(), out_l.data(), out_r.data(), n);
         for (std::size_t k = 0; k < n; ++k) {
           const Frame expected = plain.process({line.samples[i + k], in_r[k]});
-          worst = std::max({worst, double{std::fabs(out_l[k] - expected.left)}, double{std::fabs(out_r[k] - expected.right)}});
-          peak = std::max({peak, double{std::fabs(expected.left)}, double{std::fabs(expected.right)}});
+          worst = std::max({worst, double{std::fabs(out_l[k] - expected.left)},
+                            double{std::fabs(out_r[k] - expected.right)}});
+          peak =
+              std::max({peak, double{std::fabs(expected.left)}, double{std::fabs(expected.right)}});
         }
         i = stop;
       }
@@ -77,7 +82,8 @@ TEST(EngineReference, RunsMatchThePlainFrameByFrameEngine) {
     EXPECT_LT(worst / peak, 1e-5) << worst << " against a peak of " << peak;
     const Telemetry t = engine.telemetry();
     EXPECT_EQ(t.band_pitch, plain.band_pitch());
-    for (std::size_t b = 0; b < 4; ++b) EXPECT_NEAR(t.levels[b], plain.dynamics().levels_db()[b], 1e-3f);
+    for (std::size_t b = 0; b < 4; ++b)
+      EXPECT_NEAR(t.levels[b], plain.dynamics().levels_db()[b], 1e-3f);
   }
 }
 

@@ -209,7 +209,8 @@ TEST(Engine, TwoEnginesAndAnyBlockingGiveIdenticalOutput) {
   auto reference = make_engine();
   ASSERT_TRUE(reference.apply(s));
   std::vector<Frame> expected;
-  for (std::size_t i = 0; i < left.size(); ++i) expected.push_back(reference.process({left[i], right[i]}));
+  for (std::size_t i = 0; i < left.size(); ++i)
+    expected.push_back(reference.process({left[i], right[i]}));
 
   // The settings are applied again at every block start, as the plug-in does.
   for (const std::size_t block : {1u, 7u, 64u, 4096u}) {

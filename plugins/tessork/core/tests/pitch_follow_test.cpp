@@ -35,7 +35,8 @@ TEST(PitchFollow, EdgeFrequenciesAndWindows) {
     follow.set_edges(row.edges);
     if (row.note >= 0.0f) follow.target().retune(row.note, false);
     follow.upkeep();
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(follow.edge_hz()[i], row.edge_hz[i], 0.05f) << i;
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_NEAR(follow.edge_hz()[i], row.edge_hz[i], 0.05f) << i;
     EXPECT_EQ(follow.window_length(), row.window);
   }
 }

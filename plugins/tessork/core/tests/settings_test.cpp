@@ -31,8 +31,18 @@ TEST(Settings, ValidationOrderAndMessages) {
     const char* message;  // nullptr: valid
   };
   const std::array<Row, 24> kRows = {{
-      {"NaN gain with time 5", [](Settings& s) { s.gains[2] = kNaN; s.time = 5; }, "non-finite setting"},
-      {"note 11 with NaN depth", [](Settings& s) { s.pitch.note = 11; s.depth = kNaN; }, "Note out of range"},
+      {"NaN gain with time 5",
+       [](Settings& s) {
+         s.gains[2] = kNaN;
+         s.time = 5;
+       },
+       "non-finite setting"},
+      {"note 11 with NaN depth",
+       [](Settings& s) {
+         s.pitch.note = 11;
+         s.depth = kNaN;
+       },
+       "Note out of range"},
       {"note 73", [](Settings& s) { s.pitch.note = 73; }, "Note out of range"},
       {"infinite output", [](Settings& s) { s.output = kInf; }, "non-finite setting"},
       {"-inf gate", [](Settings& s) { s.gate = -kInf; }, "non-finite setting"},
@@ -44,7 +54,15 @@ TEST(Settings, ValidationOrderAndMessages) {
       {"gate -19.99", [](Settings& s) { s.gate = -19.99f; }, "setting out of range"},
       {"gate -60.01", [](Settings& s) { s.gate = -60.01f; }, "setting out of range"},
       {"drive -24", [](Settings& s) { s.drive = -24; }, nullptr},
-      {"negative zeros", [](Settings& s) { s.depth = -0.0f; s.upward = -0.0f; s.downward = -0.0f; s.smooth = -0.0f; s.gains = {-0.0f, -0.0f, -0.0f, -0.0f}; }, nullptr},
+      {"negative zeros",
+       [](Settings& s) {
+         s.depth = -0.0f;
+         s.upward = -0.0f;
+         s.downward = -0.0f;
+         s.smooth = -0.0f;
+         s.gains = {-0.0f, -0.0f, -0.0f, -0.0f};
+       },
+       nullptr},
       {"gain 24.01", [](Settings& s) { s.gains[3] = 24.01f; }, "setting out of range"},
       {"gain -24", [](Settings& s) { s.gains[0] = -24; }, nullptr},
       {"low 0", [](Settings& s) { s.low = 0; }, "setting out of range"},
@@ -52,7 +70,13 @@ TEST(Settings, ValidationOrderAndMessages) {
       {"mid 1", [](Settings& s) { s.mid = 1; }, "setting out of range"},
       {"mid 17", [](Settings& s) { s.mid = 17; }, "setting out of range"},
       {"high 49", [](Settings& s) { s.high = 49; }, "setting out of range"},
-      {"unordered edges", [](Settings& s) { s.low = 8; s.mid = 2; s.high = 3; }, nullptr},
+      {"unordered edges",
+       [](Settings& s) {
+         s.low = 8;
+         s.mid = 2;
+         s.high = 3;
+       },
+       nullptr},
       {"depth 100.5", [](Settings& s) { s.depth = 100.5f; }, "setting out of range"},
       {"output -24.5", [](Settings& s) { s.output = -24.5f; }, "setting out of range"},
   }};
@@ -86,13 +110,15 @@ TEST(Settings, EdgesNormaliseAndLabel) {
       {8, 16, 48, {8, 16, 48}, {"1\u20138", "9\u201316", "17\u201348", "49+"}},
   }};
   for (const auto& row : kRows) {
-    SCOPED_TRACE(std::to_string(row.low) + "/" + std::to_string(row.mid) + "/" + std::to_string(row.high));
+    SCOPED_TRACE(std::to_string(row.low) + "/" + std::to_string(row.mid) + "/" +
+                 std::to_string(row.high));
     Settings s;
     s.low = row.low;
     s.mid = row.mid;
     s.high = row.high;
     EXPECT_EQ(s.edges(), row.edges);
-    for (int b = 0; b < 4; ++b) EXPECT_EQ(s.band_label(b), row.labels[static_cast<std::size_t>(b)]) << b;
+    for (int b = 0; b < 4; ++b)
+      EXPECT_EQ(s.band_label(b), row.labels[static_cast<std::size_t>(b)]) << b;
   }
 }
 

@@ -41,9 +41,10 @@ TEST(PluginParams, DefaultsGiveTheDefaultSettings) {
 TEST(PluginParams, ListsTwentyOneParametersInHostOrder) {
   PluginParams params;
   const auto list = params.list();
-  const std::array<const char*, 21> ids = {"source", "note", "scale", "bends", "depth", "time", "upward",
-                                           "downward", "drive", "gain-1", "gain-2", "gain-3", "gain-4",
-                                           "smooth", "gate", "output", "low", "mid", "high", "snap", "bypass"};
+  const std::array<const char*, 21> ids = {
+      "source",   "note",   "scale",  "bends",  "depth",  "time",   "upward",
+      "downward", "drive",  "gain-1", "gain-2", "gain-3", "gain-4", "smooth",
+      "gate",     "output", "low",    "mid",    "high",   "snap",   "bypass"};
   ASSERT_EQ(list.size(), ids.size());
   for (std::size_t i = 0; i < ids.size(); ++i) {
     SCOPED_TRACE(ids[i]);
@@ -65,15 +66,20 @@ TEST(PluginParams, ToSettingsPassesValuesAndMapsOnlyTheEnumerationsAndNote) {
     void (*check)(const Settings&);
   };
   const std::array<Row, 11> rows = {{
-      {"source MIDI", [](PluginParams& p) { p.source.set_base(1); }, [](const Settings& s) { EXPECT_EQ(s.source, Source::MIDI); }},
-      {"source Note", [](PluginParams& p) { p.source.set_base(2); }, [](const Settings& s) { EXPECT_EQ(s.source, Source::Note); }},
-      {"unknown source index", [](PluginParams& p) { p.source.set_base(7); }, [](const Settings& s) { EXPECT_EQ(s.source, Source::Audio); }},
+      {"source MIDI", [](PluginParams& p) { p.source.set_base(1); },
+       [](const Settings& s) { EXPECT_EQ(s.source, Source::MIDI); }},
+      {"source Note", [](PluginParams& p) { p.source.set_base(2); },
+       [](const Settings& s) { EXPECT_EQ(s.source, Source::Note); }},
+      {"unknown source index", [](PluginParams& p) { p.source.set_base(7); },
+       [](const Settings& s) { EXPECT_EQ(s.source, Source::Audio); }},
       {"key lock root only", [](PluginParams& p) { p.pitch.scale.set_base(3); },
        [](const Settings& s) { EXPECT_EQ(s.pitch.scale, dsp::Scale::RootOnly); }},
       {"unknown key lock index", [](PluginParams& p) { p.pitch.scale.set_base(4); },
        [](const Settings& s) { EXPECT_EQ(s.pitch.scale, dsp::Scale::Off); }},
-      {"note below range", [](PluginParams& p) { p.pitch.note.set_base(11); }, [](const Settings& s) { EXPECT_EQ(s.pitch.note, 12); }},
-      {"note far above range", [](PluginParams& p) { p.pitch.note.set_base(900); }, [](const Settings& s) { EXPECT_EQ(s.pitch.note, 72); }},
+      {"note below range", [](PluginParams& p) { p.pitch.note.set_base(11); },
+       [](const Settings& s) { EXPECT_EQ(s.pitch.note, 12); }},
+      {"note far above range", [](PluginParams& p) { p.pitch.note.set_base(900); },
+       [](const Settings& s) { EXPECT_EQ(s.pitch.note, 72); }},
       {"edges out of order are not repaired here",
        [](PluginParams& p) {
          p.low.set_base(8);
@@ -114,8 +120,12 @@ TEST(PitchParams, NoteReadsAndWritesNoteNames) {
     const char* text;
     std::optional<double> host;  // Note's host value is note - 12
   };
-  const std::array<Row, 6> rows = {{{"C5", 60.0}, {"c0", 0.0}, {" F#2 ", 30.0}, {"C#5", std::nullopt},
-                                    {"B-1", std::nullopt}, {"72", std::nullopt}}};
+  const std::array<Row, 6> rows = {{{"C5", 60.0},
+                                    {"c0", 0.0},
+                                    {" F#2 ", 30.0},
+                                    {"C#5", std::nullopt},
+                                    {"B-1", std::nullopt},
+                                    {"72", std::nullopt}}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(fw::parse_value(note, row.text), row.host);

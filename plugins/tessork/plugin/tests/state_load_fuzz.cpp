@@ -34,7 +34,8 @@ std::int64_t read(const clap_istream_t* stream, void* buffer, std::uint64_t size
 
 std::string framed(const std::string& body) {
   std::string bytes(8, '\0');
-  for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((body.size() >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 8; ++i)
+    bytes[static_cast<std::size_t>(i)] = static_cast<char>((body.size() >> (8 * i)) & 0xFF);
   return bytes + body;
 }
 
@@ -45,13 +46,15 @@ struct Subject {
 
   std::vector<std::uint64_t> snapshot() const {
     std::vector<std::uint64_t> bits;
-    for (const auto& entry : set.entries()) bits.push_back(std::bit_cast<std::uint64_t>(entry.param->base()));
+    for (const auto& entry : set.entries())
+      bits.push_back(std::bit_cast<std::uint64_t>(entry.param->base()));
     const auto size = params.editor->size();
     bits.push_back((std::uint64_t{size.width} << 32) | size.height);
     return bits;
   }
   void restore_defaults() {
-    for (const auto& entry : set.entries()) entry.param->set_base(entry.param->info().default_value);
+    for (const auto& entry : set.entries())
+      entry.param->set_base(entry.param->info().default_value);
     params.editor->set_size(tessork::EditorState::kDefaultSize);
   }
 };
@@ -71,9 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream.bytes = framed(rest);
   } else {
     std::string body = subject.default_text;
-    const std::size_t at = rest.empty() ? 0 : static_cast<unsigned char>(rest[0]) * body.size() / 256;
+    const std::size_t at =
+        rest.empty() ? 0 : static_cast<unsigned char>(rest[0]) * body.size() / 256;
     const std::size_t cut = rest.size() > 1 ? static_cast<unsigned char>(rest[1]) % 16 : 0;
-    body.replace(at, std::min(cut, body.size() - at), rest.size() > 2 ? rest.substr(2) : std::string());
+    body.replace(at, std::min(cut, body.size() - at),
+                 rest.size() > 2 ? rest.substr(2) : std::string());
     stream.bytes = framed(body);
   }
 
@@ -88,9 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   subject.params.load_fields(*fields);
   const tessork::Settings settings = subject.params.to_settings();
   if (settings.pitch.note < 12 || settings.pitch.note > 72) std::abort();
-  if (static_cast<int>(settings.source) > 2 || settings.pitch.scale.kind() > dsp::Scale::RootOnly) std::abort();
+  if (static_cast<int>(settings.source) > 2 || settings.pitch.scale.kind() > dsp::Scale::RootOnly)
+    std::abort();
   const auto editor = subject.params.editor->size();
-  if (editor.width < 960 || editor.height < 610 || editor.width > 16384 || editor.height > 16384) std::abort();
+  if (editor.width < 960 || editor.height < 610 || editor.width > 16384 || editor.height > 16384)
+    std::abort();
   (void)settings.validate();
   return 0;
 }

@@ -26,8 +26,10 @@ class BandDynamics {
 
   void set_time(float time_percent) {
     for (std::size_t b = 0; b < 4; ++b) {
-      attack_[b] = one_pole_coefficient(tessork::BandDynamics::kAttackMs[b] * time_percent / 100.0f, sample_rate_);
-      release_[b] = one_pole_coefficient(tessork::BandDynamics::kReleaseMs[b] * time_percent / 100.0f, sample_rate_);
+      attack_[b] = one_pole_coefficient(tessork::BandDynamics::kAttackMs[b] * time_percent / 100.0f,
+                                        sample_rate_);
+      release_[b] = one_pole_coefficient(
+          tessork::BandDynamics::kReleaseMs[b] * time_percent / 100.0f, sample_rate_);
     }
   }
   void set_window_length(std::uint32_t length) {

@@ -58,7 +58,9 @@ class Engine {
 
   Frame process(Frame in) {
     const float l = std::isfinite(in.left) ? std::clamp(in.left, -1e4f, 1e4f) : 0.0f;
-    const float r = !stereo_ ? 0.0f : std::isfinite(in.right) ? std::clamp(in.right, -1e4f, 1e4f) : 0.0f;
+    const float r = !stereo_                  ? 0.0f
+                    : std::isfinite(in.right) ? std::clamp(in.right, -1e4f, 1e4f)
+                                              : 0.0f;
     Sink sink{follow_.target()};
     tracker_.process(stereo_ ? (l + r) * 0.5f : l, sink);
     delay_[index_] = {l, r};
@@ -66,17 +68,19 @@ class Engine {
     const Frame dry = delay_[index_];
     if (follow_.upkeep()) dynamics_.set_window_length(follow_.window_length());
 
-    for (std::size_t b = 0; b < 4; ++b) glide(gains_[b], std::pow(10.0f, settings_.gains[b] / 20.0f));
+    for (std::size_t b = 0; b < 4; ++b)
+      glide(gains_[b], std::pow(10.0f, settings_.gains[b] / 20.0f));
     glide(depth_, settings_.depth / 100.0f);
     glide(drive_, settings_.drive);
     glide(output_, std::pow(10.0f, settings_.output / 20.0f));
     glide(bypass_, settings_.bypass ? 1.0f : 0.0f);
 
     const auto bl = left_.split(follow_.coefficients(), dry.left);
-    const auto br = stereo_ ? right_.split(follow_.coefficients(), dry.right) : std::array<float, 4>{};
-    const auto wet = dynamics_.step(bl, br, stereo_,
-                                    {drive_, depth_, gains_, settings_.upward / 100.0f,
-                                     settings_.downward / 100.0f});
+    const auto br =
+        stereo_ ? right_.split(follow_.coefficients(), dry.right) : std::array<float, 4>{};
+    const auto wet = dynamics_.step(
+        bl, br, stereo_,
+        {drive_, depth_, gains_, settings_.upward / 100.0f, settings_.downward / 100.0f});
     return {dry.left * bypass_ + wet[0] * output_ * (1.0f - bypass_),
             stereo_ ? dry.right * bypass_ + wet[1] * output_ * (1.0f - bypass_) : 0.0f};
   }
