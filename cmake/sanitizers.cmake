@@ -4,3 +4,8 @@ if(TESSORK_SANITIZE)
                       -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Fuzz targets learn from the coverage of the code they drive, which sits in our libraries.
+if(TESSORK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
