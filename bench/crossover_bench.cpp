@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <random>
 #include <vector>
 
+#include "bench/white_noise.h"
 #include "tessork/core/band_dynamics.h"
 #include "tessork/core/crossover.h"
 #include "tessork/core/denormal_guard.h"
@@ -20,14 +20,6 @@ constexpr float kFs = 48000.0f;
 constexpr std::uint32_t kCapacity = 1602;
 const tessork::BandInputs kInputs{0.0f, 0.5f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
 
-std::vector<float> noise(std::size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> dist(-0.7f, 0.7f);
-  std::vector<float> out(n);
-  for (auto& v : out) v = dist(rng);
-  return out;
-}
-
 void BM_FourLaneStereoFrame(benchmark::State& state) {
   const tessork::DenormalGuard guard;
   tessork::PitchFollow follow(kFs, kCapacity);
@@ -35,7 +27,7 @@ void BM_FourLaneStereoFrame(benchmark::State& state) {
   tessork::Crossover crossover;
   tessork::BandDynamics dynamics(kFs, kCapacity);
   dynamics.set_time(100.0f);
-  const auto in_l = noise(4096, 1), in_r = noise(4096, 2);
+  const auto in_l = bench::white_noise(4096, 1), in_r = bench::white_noise(4096, 2);
   std::size_t i = 0;
   for (auto _ : state) {
     if (follow.upkeep()) {
@@ -56,7 +48,7 @@ void BM_ReferenceStereoFrame(benchmark::State& state) {
   tessork::reference::CrossoverChannel left, right;
   tessork::reference::BandDynamics dynamics(kFs, kCapacity);
   dynamics.set_time(100.0f);
-  const auto in_l = noise(4096, 1), in_r = noise(4096, 2);
+  const auto in_l = bench::white_noise(4096, 1), in_r = bench::white_noise(4096, 2);
   std::size_t i = 0;
   for (auto _ : state) {
     if (follow.upkeep()) dynamics.set_window_length(follow.window_length());

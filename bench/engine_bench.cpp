@@ -5,9 +5,9 @@
 
 #include <cmath>
 #include <numbers>
-#include <random>
 #include <vector>
 
+#include "bench/white_noise.h"
 #include "tessork/core/denormal_guard.h"
 #include "tessork/core/engine.h"
 
@@ -16,14 +16,6 @@ namespace {
 constexpr float kFs = 48000.0f;
 constexpr std::size_t kRun = 512;
 constexpr std::size_t kLength = 48000 * 4;
-
-std::vector<float> white_noise(unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> dist(-0.7f, 0.7f);
-  std::vector<float> out(kLength);
-  for (auto& v : out) v = dist(rng);
-  return out;
-}
 
 // Notes from 41 to 196 Hz, half a second each, with 20 harmonics at 1/h.
 std::vector<float> bass_line() {
@@ -59,7 +51,7 @@ void run(benchmark::State& state, const std::vector<float>& left, const std::vec
 }
 
 void BM_EngineWhiteNoise(benchmark::State& state) {
-  static const auto left = white_noise(1), right = white_noise(2);
+  static const auto left = bench::white_noise(kLength, 1), right = bench::white_noise(kLength, 2);
   run(state, left, right);
 }
 BENCHMARK(BM_EngineWhiteNoise);

@@ -12,9 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <vector>
 
+#include "bench/white_noise.h"
 #include "tessork/core/denormal_guard.h"
 #include "tessork/core/engine.h"
 
@@ -24,16 +24,9 @@ constexpr double kFs = 48000.0;
 constexpr std::uint32_t kBlock = 512;
 constexpr std::size_t kLength = 48000 * 4;
 
-std::vector<float> white_noise(unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> dist(-0.7f, 0.7f);
-  std::vector<float> out(kLength);
-  for (auto& v : out) v = dist(rng);
-  return out;
-}
-
 const std::vector<float>& noise(int channel) {
-  static const std::vector<float> left = white_noise(1), right = white_noise(2);
+  static const std::vector<float> left = bench::white_noise(kLength, 1),
+                                  right = bench::white_noise(kLength, 2);
   return channel == 0 ? left : right;
 }
 
