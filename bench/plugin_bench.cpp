@@ -2,19 +2,17 @@
 // host drives it: separate input and output buffers, an empty event list) against Engine alone,
 // both on stereo white noise at ±0.7, 48 kHz, 512-frame blocks, default settings.
 #include <benchmark/benchmark.h>
-#include <clap/entry.h>
 #include <clap/events.h>
 #include <clap/host.h>
-#include <clap/plugin-factory.h>
 #include <clap/plugin.h>
 #include <clap/process.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "bench/white_noise.h"
+#include "framework/clap/tests/host/plugin_library.h"
 #include "tessork/core/denormal_guard.h"
 #include "tessork/core/engine.h"
 
@@ -66,19 +64,14 @@ bool drop_event(const clap_output_events_t*, const clap_event_header_t*) {
   return true;
 }
 
+// The library opened as hosts open it; one instance activated at 48 kHz stereo and processing.
 struct LoadedPlugin {
-  void* library = nullptr;
-  const clap_plugin_entry_t* entry = nullptr;
+  clap_test::PluginLibrary library{TESSORK_CLAP_PATH};
   const clap_plugin_t* plugin = nullptr;
 
   LoadedPlugin() {
-    library = dlopen(TESSORK_CLAP_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) fail(dlerror());
-    entry = static_cast<const clap_plugin_entry_t*>(dlsym(library, "clap_entry"));
-    if (entry == nullptr || !entry->init(TESSORK_CLAP_PATH)) fail("no usable clap_entry");
-    const auto* factory =
-        static_cast<const clap_plugin_factory_t*>(entry->get_factory(CLAP_PLUGIN_FACTORY_ID));
-    if (factory == nullptr || factory->get_plugin_count(factory) != 1) fail("no plug-in factory");
+    if (!library.error().empty()) fail(library.error().c_str());
+    const auto* factory = library.factory();
     plugin =
         factory->create_plugin(factory, &kHost, factory->get_plugin_descriptor(factory, 0)->id);
     if (plugin == nullptr || !plugin->init(plugin)) fail("plug-in refused to initialise");
@@ -89,8 +82,6 @@ struct LoadedPlugin {
     plugin->stop_processing(plugin);
     plugin->deactivate(plugin);
     plugin->destroy(plugin);
-    entry->deinit();
-    dlclose(library);
   }
   LoadedPlugin(const LoadedPlugin&) = delete;
   LoadedPlugin& operator=(const LoadedPlugin&) = delete;
