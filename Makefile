@@ -41,8 +41,11 @@ fuzz: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -R '_fuzz$$'
 
+# The editor suite draws into real windows: it runs inside its own Xvfb server.
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.5; done
+	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; \
+	  case $$b in *editor_bench) run="xvfb-run -a -s '-screen 0 1280x1024x24'";; *) run="";; esac; \
+	  eval $$run $$b --benchmark_min_time=0.5; done
 
 # Linux CLAP hosts look in ~/.clap.
 install: build

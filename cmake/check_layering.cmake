@@ -2,6 +2,8 @@
 set(rules
   "plugins/common/dsp|clap/|imgui|X11/|GL/|tessork/|framework/"
   "plugins/tessork/core|clap/|imgui|X11/|GL/|framework/|tessork/ui|tessork/plugin"
+  "plugins/common/ui|clap/|X11/|GL/|tessork/|framework/"
+  "plugins/tessork/ui|clap/|X11/|GL/|framework/|tessork/plugin"
   "framework|tessork/|common/")
 set(failed "")
 foreach(rule IN LISTS rules)
@@ -9,6 +11,10 @@ foreach(rule IN LISTS rules)
   list(POP_FRONT parts dir)
   file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
   foreach(f IN LISTS files)
+    # Page tests drive the page through the framework's windowless driver.
+    if(dir MATCHES "/ui$" AND f MATCHES "/tests/")
+      continue()
+    endif()
     file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS includes)
       foreach(banned IN LISTS parts)

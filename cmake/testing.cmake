@@ -43,3 +43,17 @@ function(tessork_add_alloc_test name)
   tessork_add_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} allocation_counter)
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()
+
+# tessork_add_x11_test(NAME SOURCES a.cpp LIBS lib1)
+# A test that opens real X11 windows with GLX: it runs inside its own Xvfb server (Mesa's
+# software renderer), so it needs no display of the machine's.
+find_program(TESSORK_XVFB_RUN xvfb-run REQUIRED)
+function(tessork_add_x11_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main tessork_warnings)
+  add_test(NAME ${name}
+           COMMAND ${TESSORK_XVFB_RUN} -a -s "-screen 0 1920x1200x24 -nolisten tcp" $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "TESSORK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;LIBGL_ALWAYS_SOFTWARE=1")
+endfunction()

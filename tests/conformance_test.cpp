@@ -381,7 +381,7 @@ TEST(Render, BothModesAreAcceptedAndSoundTheSame) {
   EXPECT_TRUE(identical(outputs[CLAP_RENDER_REALTIME], outputs[CLAP_RENDER_OFFLINE]));
 }
 
-// A host that offers no thread check, params, latency, tail, state or port extension.
+// A host that offers no thread check, params, latency, tail, state, port or window extension.
 TEST(Hosts, WithoutOptionalExtensionsEverythingStillWorks) {
   Session s({.thread_check = false,
              .params = false,
@@ -389,7 +389,10 @@ TEST(Hosts, WithoutOptionalExtensionsEverythingStillWorks) {
              .tail = false,
              .state = false,
              .audio_ports = false,
-             .note_ports = false});
+             .note_ports = false,
+             .gui = false,
+             .timer_support = false,
+             .posix_fd_support = false});
   ASSERT_TRUE(s.start(48000, 256));
   Script notes;
   notes.note(CLAP_EVENT_NOTE_ON, 10, 50);

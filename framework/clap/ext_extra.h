@@ -5,6 +5,7 @@
 //   tail                samples of output after silent input; INT32_MAX and above is infinite
 //   render              realtime or offline rendering
 //   remote-controls     pages of eight parameters for hardware controllers
+//   posix-fd-support    file descriptors the host watches for the plug-in on its main thread
 // [threads as in the standard: main unless said]
 #pragma once
 
@@ -104,6 +105,27 @@ typedef struct clap_host_remote_controls {
   void(CLAP_ABI* changed)(const clap_host_t* host);
   void(CLAP_ABI* suggest_page)(const clap_host_t* host, clap_id page_id);
 } clap_host_remote_controls_t;
+
+// --- posix-fd-support -------------------------------------------------------------------------
+
+static CLAP_CONSTEXPR const char CLAP_EXT_POSIX_FD_SUPPORT[] = "clap.posix-fd-support";
+
+enum {
+  CLAP_POSIX_FD_READ = 1 << 0,
+  CLAP_POSIX_FD_WRITE = 1 << 1,
+  CLAP_POSIX_FD_ERROR = 1 << 2,
+};
+typedef uint32_t clap_posix_fd_flags_t;
+
+typedef struct clap_plugin_posix_fd_support {
+  void(CLAP_ABI* on_fd)(const clap_plugin_t* plugin, int fd, clap_posix_fd_flags_t flags);
+} clap_plugin_posix_fd_support_t;
+
+typedef struct clap_host_posix_fd_support {
+  bool(CLAP_ABI* register_fd)(const clap_host_t* host, int fd, clap_posix_fd_flags_t flags);
+  bool(CLAP_ABI* modify_fd)(const clap_host_t* host, int fd, clap_posix_fd_flags_t flags);
+  bool(CLAP_ABI* unregister_fd)(const clap_host_t* host, int fd);
+} clap_host_posix_fd_support_t;
 
 #ifdef __cplusplus
 }

@@ -59,11 +59,12 @@ bool PluginInstance::text_to_value(clap_id id, const char* text, double* value) 
   return true;
 }
 
-void PluginInstance::flush(const clap_input_events_t* in, const clap_output_events_t*) {
+void PluginInstance::flush(const clap_input_events_t* in, const clap_output_events_t* out) {
   const Phase phase = phase_.load();
   const bool inactive = phase == Phase::Inactive;
   if (phase == Phase::Created || !(inactive ? on_main() : on_audio())) return;
   apply_param_events(in, params_);
+  deliver_gestures(out);
 }
 
 }  // namespace fw

@@ -50,7 +50,9 @@ const void* plugin_get_extension(const clap_plugin_t* plugin, const char* id) {
   const auto* instance = self(plugin);
   return instance != nullptr ? instance->extension(id) : nullptr;
 }
-void plugin_on_main_thread(const clap_plugin_t*) {}
+void plugin_on_main_thread(const clap_plugin_t* plugin) {
+  if (auto* instance = self(plugin)) instance->on_main_thread();
+}
 
 // Whatever the processor produced, no NaN, infinity or subnormal reaches the host.
 void sanitize(float* samples, std::uint32_t frames) {
@@ -79,7 +81,8 @@ PluginInstance::PluginInstance(const clap_host_t* host, const ProductInfo& produ
       host_(host),
       product_(product),
       processor_(std::move(processor)),
-      params_(processor_->params()) {}
+      params_(processor_->params()),
+      editor_(processor_->editor()) {}
 
 PluginInstance* PluginInstance::from(const clap_plugin_t* plugin) {
   // Our init function pointer tells our instances from foreign pointers.
@@ -106,12 +109,14 @@ bool PluginInstance::init() {
   host_params_ = static_cast<const clap_host_params_t*>(query(CLAP_EXT_PARAMS));
   host_latency_ = static_cast<const clap_host_latency_t*>(query(CLAP_EXT_LATENCY));
   host_tail_ = static_cast<const clap_host_tail_t*>(query(CLAP_EXT_TAIL));
+  host_gui_ = static_cast<const clap_host_gui_t*>(query(CLAP_EXT_GUI));
   phase_ = Phase::Inactive;
   return true;
 }
 
 void PluginInstance::destroy() {
   if (!on_main()) return;
+  gui_.reset();  // a host that forgot gui.destroy must not leave a window drawing
   delete this;
 }
 
@@ -221,6 +226,7 @@ clap_process_status PluginInstance::process(const clap_process_t* process) {
                  });
   }
   for (std::uint32_t c = 0; c < channels; ++c) sanitize(out.data32[c], frames);
+  deliver_gestures(process->out_events);
   finish_process(status);
   return status == ProcessStatus::KeepAlive ? CLAP_PROCESS_CONTINUE
                                             : CLAP_PROCESS_CONTINUE_IF_NOT_QUIET;
@@ -243,6 +249,7 @@ const void* PluginInstance::extension(const char* id) const {
   if (is(CLAP_EXT_LATENCY)) return &kLatencyExtension;
   if (is(CLAP_EXT_TAIL)) return &kTailExtension;
   if (is(CLAP_EXT_RENDER)) return &kRenderExtension;
+  if (is(CLAP_EXT_GUI)) return editor_ != nullptr ? &kGuiExtension : nullptr;
   if (is(CLAP_EXT_REMOTE_CONTROLS) || is(CLAP_EXT_REMOTE_CONTROLS_COMPAT)) {
     return &kRemoteControlsExtension;
   }

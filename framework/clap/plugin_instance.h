@@ -9,6 +9,7 @@
 #pragma once
 
 #include <clap/ext/audio-ports.h>
+#include <clap/ext/gui.h>
 #include <clap/ext/latency.h>
 #include <clap/ext/note-ports.h>
 #include <clap/ext/params.h>
@@ -23,7 +24,10 @@
 
 #include "framework/clap/event_reader.h"
 #include "framework/clap/ext_extra.h"
+#include "framework/clap/host_gestures.h"
 #include "framework/clap/product.h"
+#include "framework/editor/editor_session.h"
+#include "framework/sync/gesture_queue.h"
 
 namespace fw {
 
@@ -77,6 +81,24 @@ class PluginInstance {
   std::uint32_t page_count() const;
   bool page(std::uint32_t index, clap_remote_controls_page_t* page) const;
 
+  // gui: embedded X11 windows only
+  bool gui_api_supported(const char* api, bool is_floating) const;
+  bool gui_preferred_api(const char** api, bool* is_floating) const;
+  bool gui_create(const char* api, bool is_floating);
+  void gui_destroy();
+  bool gui_set_scale(double scale) const;
+  bool gui_size(std::uint32_t* width, std::uint32_t* height) const;
+  bool gui_can_resize() const;
+  bool gui_resize_hints(clap_gui_resize_hints_t* hints) const;
+  bool gui_adjust_size(std::uint32_t* width, std::uint32_t* height) const;
+  bool gui_set_size(std::uint32_t width, std::uint32_t height);
+  bool gui_set_parent(const clap_window_t* window);
+  bool gui_set_transient(const clap_window_t* window) const;
+  void gui_suggest_title(const char* title) const;
+  bool gui_show();
+  bool gui_hide();
+  void on_main_thread();
+
  private:
   enum class Phase : std::uint8_t { Created, Inactive, Active, Processing };
 
@@ -87,6 +109,10 @@ class PluginInstance {
   bool may_describe() const { return initialized() && on_main(); }
   void rebuild_after_load();
   void finish_process(ProcessStatus status);
+  // Hands the editor's queued gestures to the host, oldest first. [process or flush]
+  void deliver_gestures(const clap_output_events_t* out);
+  bool may_gui() const { return editor_ != nullptr && initialized() && on_main(); }
+  EditorSize clamp_size(EditorSize size) const;
 
   clap_plugin_t plugin_;
   const clap_host_t* host_;
@@ -107,6 +133,13 @@ class PluginInstance {
   // Serialises the processor's initialize, reset and process; the audio thread only tries it.
   std::mutex processor_lock_;
   BlockWalker walker_;
+
+  // The editor: its delegate for the instance's life, a session while the host holds a GUI.
+  std::shared_ptr<EditorDelegate> editor_;
+  const clap_host_gui_t* host_gui_ = nullptr;
+  GestureQueue gestures_;
+  HostGestures host_gestures_{params_, gestures_};
+  std::unique_ptr<EditorSession> gui_;
 };
 
 }  // namespace fw

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
+#include "framework/editor/editor_delegate.h"
 #include "framework/params/param_set.h"
 #include "framework/state/state_codec.h"
 
@@ -59,6 +61,9 @@ class Processor {
   // load ignores keys it does not know.
   virtual Fields save_fields() const = 0;
   virtual void load_fields(const Fields& fields) = 0;
+  // [main] The editor of this instance, asked for once when the instance is created; null for a
+  // processor without one. It lives as long as the instance, across window openings.
+  virtual std::shared_ptr<EditorDelegate> editor() { return nullptr; }
 };
 
 }  // namespace fw

@@ -122,7 +122,10 @@ TEST(Lifecycle, HostWithoutThreadCheckOrOptionalExtensions) {
                     .tail = false,
                     .state = false,
                     .audio_ports = false,
-                    .note_ports = false});
+                    .note_ports = false,
+                    .gui = false,
+                    .timer_support = false,
+                    .posix_fd_support = false});
   auto& plugin = s.plugin;
   ASSERT_TRUE(plugin.activate(48000, 1, 128));
   ASSERT_TRUE(plugin.start_processing());

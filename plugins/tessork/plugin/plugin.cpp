@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tessork/plugin/editor_bridge.h"
+
 namespace tessork {
 namespace {
 
@@ -35,6 +37,10 @@ bool Plugin::initialize(const fw::AudioSetup& setup) {
 void Plugin::reset() {
   if (engine_) engine_->reset();
   sample_counter_ = 0;
+}
+
+std::shared_ptr<fw::EditorDelegate> Plugin::editor() {
+  return std::make_shared<EditorBridge>(params_, telemetry_);
 }
 
 std::uint32_t Plugin::latency() const {

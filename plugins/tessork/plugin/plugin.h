@@ -33,6 +33,8 @@ class Plugin final : public fw::Processor {
   std::uint32_t latency() const override;
   fw::Fields save_fields() const override { return params_->save_fields(); }
   void load_fields(const fw::Fields& fields) override { params_->load_fields(fields); }
+  // A new EditorBridge on the parameters and the telemetry queue.
+  std::shared_ptr<fw::EditorDelegate> editor() override;
 
   // Shared with the editor.
   const std::shared_ptr<PluginParams>& plugin_params() const { return params_; }

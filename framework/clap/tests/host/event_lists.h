@@ -54,6 +54,8 @@ class OutputEvents {
   struct Pushed {
     std::uint16_t type;
     std::uint32_t time;
+    clap_id param_id = CLAP_INVALID_ID;  // parameter values and gestures
+    double value = 0.0;                  // parameter values
   };
   const std::vector<Pushed>& pushed() const { return pushed_; }
   void clear() { pushed_.clear(); }

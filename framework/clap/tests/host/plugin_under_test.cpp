@@ -4,6 +4,8 @@
 
 #include "framework/clap/tests/host/memory_streams.h"
 
+#include <utility>
+
 namespace clap_test {
 
 PluginUnderTest::PluginUnderTest(const PluginLibrary& library, TestHost& host) : host_(host) {
@@ -33,6 +35,7 @@ PluginUnderTest::PluginUnderTest(const PluginLibrary& library, TestHost& host) :
   ext_.render = static_cast<const clap_plugin_render_t*>(get(CLAP_EXT_RENDER));
   ext_.remote_controls =
       static_cast<const clap_plugin_remote_controls_t*>(get(CLAP_EXT_REMOTE_CONTROLS));
+  ext_.gui = static_cast<const clap_plugin_gui_t*>(get(CLAP_EXT_GUI));
 }
 
 PluginUnderTest::~PluginUnderTest() {
@@ -93,6 +96,7 @@ ProcessResult PluginUnderTest::process(AudioBlock& block, std::uint32_t frames,
   steady_time_ += frames;
   result.errors = block.check(frames);
   for (auto& e : out_events_.check(frames)) result.errors.push_back(std::move(e));
+  receive(out_events_);
   if (result.status < CLAP_PROCESS_CONTINUE || result.status > CLAP_PROCESS_SLEEP) {
     result.errors.push_back("process status " + std::to_string(result.status));
   }
@@ -107,6 +111,29 @@ void PluginUnderTest::flush(const InputEvents& events) {
     ext_.params->flush(plugin_, events.clap(), out.clap());
   }
   for (auto& e : out.check(0)) host_.error("flush: " + e);
+  receive(out);
+}
+
+void PluginUnderTest::receive(const OutputEvents& events) {
+  for (const auto& event : events.pushed()) {
+    switch (event.type) {
+      case CLAP_EVENT_PARAM_GESTURE_BEGIN:
+        if (!open_gestures_.insert(event.param_id).second) host_.error("gesture begun twice");
+        break;
+      case CLAP_EVENT_PARAM_GESTURE_END:
+        if (open_gestures_.erase(event.param_id) == 0) host_.error("gesture ended unbegun");
+        break;
+      case CLAP_EVENT_PARAM_VALUE:
+        break;
+      default:
+        continue;
+    }
+    param_events_.push_back(event);
+  }
+}
+
+std::vector<OutputEvents::Pushed> PluginUnderTest::take_param_events() {
+  return std::exchange(param_events_, {});
 }
 
 std::vector<clap_param_info_t> PluginUnderTest::param_infos() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <clap/ext/audio-ports.h>
+#include <clap/ext/gui.h>
 #include <clap/ext/latency.h>
 #include <clap/ext/note-ports.h>
 #include <clap/ext/params.h>
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,7 @@ struct Extensions {
   const clap_plugin_tail_t* tail = nullptr;
   const clap_plugin_render_t* render = nullptr;
   const clap_plugin_remote_controls_t* remote_controls = nullptr;
+  const clap_plugin_gui_t* gui = nullptr;
 };
 
 struct ProcessResult {
@@ -70,6 +73,11 @@ class PluginUnderTest {
   // On the main thread while inactive, on the audio thread while active.
   void flush(const InputEvents& events);
 
+  // Parameter values and gestures the plug-in sent from process and flush since the last call,
+  // in order. Gestures are checked as they arrive: a begin while one is open for the same
+  // parameter, or an end without a begin, is a host error.
+  std::vector<OutputEvents::Pushed> take_param_events();
+
   std::vector<clap_param_info_t> param_infos() const;
   std::optional<double> value(clap_id id) const;
   std::optional<std::string> save(std::size_t chunk = 0) const;
@@ -82,8 +90,12 @@ class PluginUnderTest {
   Extensions ext_;
   bool active_ = false;
   bool processing_ = false;
+  void receive(const OutputEvents& events);
+
   std::int64_t steady_time_ = 0;
   OutputEvents out_events_;
+  std::vector<OutputEvents::Pushed> param_events_;
+  std::set<clap_id> open_gestures_;
 };
 
 }  // namespace clap_test

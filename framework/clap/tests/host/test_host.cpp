@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "framework/clap/ext_extra.h"
+#include "framework/clap/tests/host/host_window_support.h"
 
 namespace clap_test {
 namespace {
@@ -41,6 +42,7 @@ void params_clear(const clap_host_t* host, clap_id, clap_param_clear_flags) {
 void params_request_flush(const clap_host_t* host) {
   if (host_of(host).is_audio_thread())
     host_of(host).error("params.request_flush on the audio thread");
+  ++host_of(host).flush_requests;
 }
 
 void latency_changed(const clap_host_t* host) {
@@ -86,7 +88,7 @@ void request_process(const clap_host_t* host) {
   host_of(host);
 }
 void request_callback(const clap_host_t* host) {
-  host_of(host);
+  host_of(host).callback_requested = true;
 }
 
 const clap_host_thread_check_t kThreadCheck = {is_main, is_audio};
@@ -143,7 +145,22 @@ const void* TestHost::get_extension(const clap_host_t* host, const char* id) {
   if (is(CLAP_EXT_STATE)) return o.state ? &kState : nullptr;
   if (is(CLAP_EXT_AUDIO_PORTS)) return o.audio_ports ? &kAudioPorts : nullptr;
   if (is(CLAP_EXT_NOTE_PORTS)) return o.note_ports ? &kNotePorts : nullptr;
-  return nullptr;
+  return window_support_extension(id, o);
+}
+
+std::vector<TestHost::Size> TestHost::resize_requests() const {
+  const std::lock_guard lock(errors_lock_);
+  return resize_requests_;
+}
+
+void TestHost::add_resize_request(Size size) {
+  const std::lock_guard lock(errors_lock_);
+  resize_requests_.push_back(size);
+}
+
+void TestHost::pump_main(const clap_plugin_t* plugin) {
+  if (!is_main_thread()) error("test host: pump_main off the main thread");
+  if (callback_requested.exchange(false)) plugin->on_main_thread(plugin);
 }
 
 namespace {

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <clap/host.h>
+#include <clap/plugin.h>
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +27,10 @@ struct HostOptions {
   bool state = true;
   bool audio_ports = true;
   bool note_ports = true;
+  bool gui = true;
+  bool timer_support = true;
+  bool posix_fd_support = true;
+  bool accept_resize = true;  // the answer to gui.request_resize
 };
 
 class TestHost {
@@ -53,6 +59,23 @@ class TestHost {
   std::atomic<int> restart_requests{0};
   std::atomic<int> latency_changes{0};
   std::atomic<int> tail_changes{0};
+  std::atomic<int> flush_requests{0};
+  std::atomic<bool> callback_requested{false};
+
+  // What the plug-in's editor asked of the host window: resize requests in order, and the timers
+  // and file descriptors it holds registered. [main]
+  struct Size {
+    std::uint32_t width, height;
+    friend bool operator==(const Size&, const Size&) = default;
+  };
+  std::vector<Size> resize_requests() const;
+  void add_resize_request(Size size);
+  std::set<std::uint32_t> timers;
+  std::set<int> fds;
+  std::uint32_t next_timer = 1;
+
+  // Runs the main-thread callback the plug-in asked for, if it asked. [main]
+  void pump_main(const clap_plugin_t* plugin);
 
   // The TestHost behind a host pointer; null when the pointer or its canary is not ours.
   static TestHost* from(const clap_host_t* host);
@@ -69,6 +92,7 @@ class TestHost {
   std::atomic<std::thread::id> audio_thread_{};
   mutable std::mutex errors_lock_;
   std::vector<std::string> errors_;
+  std::vector<Size> resize_requests_;  // guarded by errors_lock_
 };
 
 }  // namespace clap_test

@@ -1,0 +1,88 @@
+// The editor's cost on Mesa's software renderer, in a real child window on an X server (make bench
+// runs this suite inside Xvfb): one whole frame of the page at 1040 × 650 (telemetry drain, page,
+// grip, ImGui render, GL draw, buffer swap), and opening the window (X window, GL context, ImGui
+// context, font atlas and renderer). Real time is the figure to read: llvmpipe rasterises on
+// worker threads whose CPU time the main thread's clock does not see.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "framework/editor/editor_window.h"
+#include "tessork/plugin/editor_bridge.h"
+
+// Last: Xlib's Bool and Status macros would rename our own types.
+#include <X11/Xlib.h>
+
+namespace {
+
+// A host's top-level window for the editor to embed into.
+struct Parent {
+  Display* display = XOpenDisplay(nullptr);
+  Window window = 0;
+  Parent() {
+    if (display == nullptr) return;
+    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1040, 650, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+  }
+  ~Parent() {
+    if (display == nullptr) return;
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+  }
+};
+
+class NoGestures final : public fw::GestureSink {
+  void begin(const fw::Param&) override {}
+  void set(const fw::Param&, double) override {}
+  void end(const fw::Param&) override {}
+};
+
+struct Editor {
+  std::shared_ptr<tessork::PluginParams> params = std::make_shared<tessork::PluginParams>();
+  std::shared_ptr<tessork::TelemetryQueue> telemetry = std::make_shared<tessork::TelemetryQueue>();
+  tessork::EditorBridge bridge{params, telemetry};
+};
+
+void BM_EditorFrame(benchmark::State& state) {
+  Parent parent;
+  Editor editor;
+  const char* error = nullptr;
+  auto window = fw::EditorWindow::open(parent.window, editor.bridge, &error);
+  if (!window) {
+    state.SkipWithError(error != nullptr ? error : "no window");
+    return;
+  }
+  window->show();
+  NoGestures gestures;
+  tessork::Telemetry record;
+  record.band_pitch = 55.0f;
+  record.levels = {-20.0f, -30.0f, -40.0f, -50.0f};
+  for (auto _ : state) {
+    editor.telemetry->push(record);
+    window->pump();
+    benchmark::DoNotOptimize(window->draw(gestures));
+  }
+}
+BENCHMARK(BM_EditorFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EditorOpen(benchmark::State& state) {
+  Parent parent;
+  Editor editor;
+  for (auto _ : state) {
+    const char* error = nullptr;
+    auto window = fw::EditorWindow::open(parent.window, editor.bridge, &error);
+    if (!window) {
+      state.SkipWithError(error != nullptr ? error : "no window");
+      return;
+    }
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_EditorOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

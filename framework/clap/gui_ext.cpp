@@ -1,0 +1,159 @@
+// The gui extension of a PluginInstance: an editor embedded in the host's X11 window, drawn by an
+// EditorSession on a GUI thread of its own. Floating windows are refused. Sizes are the window's
+// pixels; each side lies between the delegate's minimum and kMaxEditorSide.
+#include <cstring>
+
+#include "framework/clap/plugin_instance.h"
+
+namespace fw {
+namespace {
+
+bool is_x11(const char* api) {
+  return api != nullptr && std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
+}
+
+std::uint32_t clamp_side(std::uint32_t side, std::uint32_t minimum) {
+  return side < minimum ? minimum : side > kMaxEditorSide ? kMaxEditorSide : side;
+}
+
+}  // namespace
+
+EditorSize PluginInstance::clamp_size(EditorSize size) const {
+  const EditorSize minimum = editor_->min_size();
+  return {clamp_side(size.width, minimum.width), clamp_side(size.height, minimum.height)};
+}
+
+bool PluginInstance::gui_api_supported(const char* api, bool is_floating) const {
+  return may_gui() && is_x11(api) && !is_floating;
+}
+
+bool PluginInstance::gui_preferred_api(const char** api, bool* is_floating) const {
+  if (!may_gui() || api == nullptr || is_floating == nullptr) return false;
+  *api = CLAP_WINDOW_API_X11;
+  *is_floating = false;
+  return true;
+}
+
+bool PluginInstance::gui_create(const char* api, bool is_floating) {
+  if (!may_gui() || gui_ != nullptr || !is_x11(api) || is_floating) return false;
+  EditorCallbacks callbacks;
+  // [gui thread] request_flush is allowed on any thread but the audio thread.
+  callbacks.after_frame = [this] {
+    if (host_gestures_.take_queued() && host_params_ != nullptr) host_params_->request_flush(host_);
+  };
+  callbacks.wake_main = [this] { host_->request_callback(host_); };
+  gui_ = std::make_unique<EditorSession>(*editor_, host_gestures_, std::move(callbacks));
+  return true;
+}
+
+void PluginInstance::gui_destroy() {
+  if (!may_gui()) return;
+  gui_.reset();
+}
+
+// The page is laid out in the window's pixels; hosts that know a scale size the window for it.
+bool PluginInstance::gui_set_scale(double) const {
+  return false;
+}
+
+bool PluginInstance::gui_size(std::uint32_t* width, std::uint32_t* height) const {
+  if (!may_gui() || gui_ == nullptr || width == nullptr || height == nullptr) return false;
+  const EditorSize size = clamp_size(editor_->size());
+  *width = size.width;
+  *height = size.height;
+  return true;
+}
+
+bool PluginInstance::gui_can_resize() const {
+  return may_gui() && gui_ != nullptr;
+}
+
+bool PluginInstance::gui_resize_hints(clap_gui_resize_hints_t* hints) const {
+  if (!may_gui() || gui_ == nullptr || hints == nullptr) return false;
+  *hints = {true, true, false, 0, 0};
+  return true;
+}
+
+bool PluginInstance::gui_adjust_size(std::uint32_t* width, std::uint32_t* height) const {
+  if (!may_gui() || gui_ == nullptr || width == nullptr || height == nullptr) return false;
+  const EditorSize size = clamp_size({*width, *height});
+  *width = size.width;
+  *height = size.height;
+  return true;
+}
+
+bool PluginInstance::gui_set_size(std::uint32_t width, std::uint32_t height) {
+  if (!may_gui() || gui_ == nullptr) return false;
+  const EditorSize size{width, height};
+  if (clamp_size(size) != size) return false;  // the host asks adjust_size first
+  editor_->set_size(size);
+  if (gui_->is_open()) gui_->resize(size);
+  return true;
+}
+
+bool PluginInstance::gui_set_parent(const clap_window_t* window) {
+  if (!may_gui() || gui_ == nullptr || window == nullptr || !is_x11(window->api) ||
+      window->x11 == 0 || gui_->is_open()) {
+    return false;
+  }
+  editor_->set_size(clamp_size(editor_->size()));
+  return gui_->open(window->x11);
+}
+
+bool PluginInstance::gui_set_transient(const clap_window_t*) const {
+  return false;
+}
+
+void PluginInstance::gui_suggest_title(const char*) const {}
+
+bool PluginInstance::gui_show() {
+  if (!may_gui() || gui_ == nullptr || !gui_->is_open()) return false;
+  gui_->show();
+  return true;
+}
+
+bool PluginInstance::gui_hide() {
+  if (!may_gui() || gui_ == nullptr || !gui_->is_open()) return false;
+  gui_->hide();
+  return true;
+}
+
+void PluginInstance::on_main_thread() {
+  if (!initialized() || !on_main() || gui_ == nullptr) return;
+  const std::optional<EditorSize> wanted = gui_->take_resize_request();
+  if (!wanted || host_gui_ == nullptr) return;
+  const EditorSize size = clamp_size(*wanted);
+  if (!host_gui_->request_resize(host_, size.width, size.height)) return;
+  editor_->set_size(size);
+  gui_->resize(size);
+}
+
+void PluginInstance::deliver_gestures(const clap_output_events_t* out) {
+  if (out == nullptr || out->try_push == nullptr) return;
+  while (const std::optional<GestureEvent> event = gestures_.front()) {
+    bool pushed = false;
+    if (event->kind == GestureEvent::Kind::Value) {
+      clap_event_param_value_t value{};
+      value.header = {sizeof(value), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+      value.param_id = event->param_id;
+      value.cookie = event->cookie;
+      value.note_id = -1;
+      value.port_index = -1;
+      value.channel = -1;
+      value.key = -1;
+      value.value = event->value;
+      pushed = out->try_push(out, &value.header);
+    } else {
+      clap_event_param_gesture_t gesture{};
+      const auto type = event->kind == GestureEvent::Kind::Begin ? CLAP_EVENT_PARAM_GESTURE_BEGIN
+                                                                 : CLAP_EVENT_PARAM_GESTURE_END;
+      gesture.header = {sizeof(gesture), 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
+      gesture.param_id = event->param_id;
+      pushed = out->try_push(out, &gesture.header);
+    }
+    if (!pushed) return;  // the host's list is full: the rest waits for the next call
+    gestures_.drop_front();
+  }
+}
+
+}  // namespace fw

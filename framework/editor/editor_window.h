@@ -1,0 +1,51 @@
+// One open editor window and everything drawn into it: a private X11 display connection with a
+// child window of the host's window, its GL context, its own ImGui context, font atlas and
+// OpenGL3 renderer, the X11 input half and the resize grip. Thread-agnostic, but every call after
+// open must come from the thread that opened it, which is the only one that ever makes its GL
+// context current.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "framework/editor/editor_delegate.h"
+
+namespace fw {
+
+class EditorWindow {
+ public:
+  struct Frame {
+    std::chrono::milliseconds next_wait{40};   // the page's longest wait before the next frame
+    std::optional<EditorSize> resize_request;  // the grip asks for this size
+  };
+
+  // Opens the window inside `parent`, sized as the delegate says, and runs the delegate's build
+  // step. Nothing on failure, with the reason in `error`.
+  static std::unique_ptr<EditorWindow> open(unsigned long parent, EditorDelegate& delegate,
+                                            const char** error);
+  ~EditorWindow();
+  EditorWindow(const EditorWindow&) = delete;
+  EditorWindow& operator=(const EditorWindow&) = delete;
+
+  // The display connection's file descriptor, readable when X events wait.
+  int fd() const;
+  // Takes every waiting X event; true when one of them asks for a frame soon (input, exposure).
+  bool pump();
+  // Draws one frame of the page.
+  Frame draw(GestureSink& gestures);
+
+  void resize(EditorSize size);
+  void show();
+  void hide();
+  EditorSize size() const;
+
+ private:
+  struct Parts;
+  explicit EditorWindow(std::unique_ptr<Parts> parts, EditorDelegate& delegate);
+
+  std::unique_ptr<Parts> parts_;
+  EditorDelegate& delegate_;
+};
+
+}  // namespace fw

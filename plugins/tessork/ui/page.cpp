@@ -1,0 +1,72 @@
+#include "tessork/ui/page.h"
+
+#include <imgui.h>
+
+#include "common/ui/gradient.h"
+#include "common/ui/palette.h"
+#include "tessork/ui/card.h"
+#include "tessork/ui/header.h"
+#include "tessork/ui/hint_line.h"
+#include "tessork/ui/separator.h"
+
+namespace tessork {
+
+namespace {
+
+constexpr ImGuiWindowFlags kPageFlags =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse |
+    ImGuiWindowFlags_NoBackground;
+
+void add_space(float px) {
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + px);
+}
+
+// The remaining width of the line, less the card's margins.
+float remaining_content_width() {
+  return ImGui::GetContentRegionAvail().x - 2 * kCardMargin;
+}
+
+}  // namespace
+
+PageLayout draw_page(const ui::Fonts& fonts, Settings& settings, UiState& state) {
+  PageLayout layout{};
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  // The window list clips 4 px inside the window; the background list covers the whole display
+  // and is drawn before every window.
+  ui::gradient_rect(*ImGui::GetBackgroundDrawList(), ImVec2(0, 0), display, ui::palette::kPageTop,
+                    ui::palette::kPageBottom);
+  state.hint = kDefaultHint;
+  state.pointer_down = ImGui::IsAnyMouseDown();
+
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(display);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kPageMargin, kPageMargin));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::Begin("##page", nullptr, kPageFlags);
+  ImGui::PopStyleVar(3);
+
+  add_space(kTopSpace);
+  layout.header = draw_header(fonts, settings, state);
+  add_space(kRowSpace);
+
+  Card note(ImVec2(kNoteContentWidth, kBodyContentHeight));
+  layout.note_card = note.end();
+  ImGui::SameLine(0, ImGui::GetStyle().ItemSpacing.x + kCardSpace);
+  Card display_card(ImVec2(remaining_content_width(), kBodyContentHeight));
+  layout.display_card = display_card.end();
+  add_space(kRowSpace);
+
+  Card knobs(ImVec2(remaining_content_width(), kKnobColumnHeight));
+  layout.knob_card = knobs.end();
+
+  layout.separator = horizontal_separator();
+  // At the minimum height the rows above push the hint line 6 px into the bottom margin; the
+  // window clips only its sides, so the line still shows whole.
+  layout.hint_line = draw_hint_line(*fonts.regular16, state.hint);
+  ImGui::End();
+  return layout;
+}
+
+}  // namespace tessork

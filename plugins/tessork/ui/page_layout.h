@@ -1,0 +1,52 @@
+// Where the page puts things: the fixed sizes of its rows and cards, and the rectangles one frame
+// laid out, which tests and the panels that fill the cards use as anchors. [GUI thread]
+#pragma once
+
+#include <array>
+
+#include "common/ui/rect.h"
+
+namespace tessork {
+
+inline constexpr float kPageMargin = 8;   // inside the window, on every side
+inline constexpr float kTopSpace = 2;     // above the header row
+inline constexpr float kRowSpace = 6;     // between header, body row and knob card
+inline constexpr float kTitleSpace = 14;  // between the subtitle and the view switch
+inline constexpr float kCardMargin = 14;  // inside a card, on every side
+inline constexpr float kCardSpace = 4;    // between the NOTE card and the display card
+inline constexpr float kNoteContentWidth = 210;
+inline constexpr float kBodyContentHeight = 330;  // the band display's height
+inline constexpr float kAccentBarWidth = 4;
+inline constexpr float kAccentBarHeight = 26;
+inline constexpr float kSeparatorThickness = 6;
+
+// A knob column stacks the knob, its label and its value field 8 px apart. The field is a frame
+// of the 16 px body font with 6 px padding above and below: 28 px.
+inline constexpr float kKnobSize = 64;
+inline constexpr float kKnobLabelHeight = 12;
+inline constexpr float kValueFieldHeight = 16 + 2 * 6;
+inline constexpr float kKnobStackSpacing = 8;
+inline constexpr float kKnobColumnHeight =
+    kKnobSize + kKnobStackSpacing + kKnobLabelHeight + kKnobStackSpacing + kValueFieldHeight;
+
+struct HeaderLayout {
+  ui::Rect row;
+  ui::Rect accent_bar;
+  ui::Rect title;
+  ui::Rect subtitle;
+  std::array<ui::Rect, 2> view_buttons;  // MAIN, ADVANCED
+  ui::Rect separator;
+  ui::Rect bypass;
+};
+
+// Cards are their outer rectangles: content plus kCardMargin on every side.
+struct PageLayout {
+  HeaderLayout header;
+  ui::Rect note_card;
+  ui::Rect display_card;
+  ui::Rect knob_card;
+  ui::Rect separator;
+  ui::Rect hint_line;
+};
+
+}  // namespace tessork

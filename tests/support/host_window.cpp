@@ -1,0 +1,149 @@
+#include "tests/support/host_window.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <stb/stb_image_write.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace tessork_test {
+namespace {
+
+// XTEST input reaches the server at once, but the plug-in's own connection reads it a little
+// later; short pauses keep presses and moves in separate editor frames, as a hand would.
+void settle() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+}  // namespace
+
+bool near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+Rgb rgb(std::uint32_t hex) {
+  return {static_cast<int>((hex >> 16) & 0xFF), static_cast<int>((hex >> 8) & 0xFF),
+          static_cast<int>(hex & 0xFF)};
+}
+
+HostWindow::HostWindow(int x, int y, unsigned width, unsigned height) : x_(x), y_(y) {
+  display_ = XOpenDisplay(nullptr);
+  if (display_ == nullptr) return;
+  const int screen = DefaultScreen(display_);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = BlackPixel(display_, screen);
+  attributes.override_redirect = True;  // placed exactly where asked, window manager or not
+  window_ =
+      XCreateWindow(display_, RootWindow(display_, screen), x, y, width, height, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+  XMapRaised(display_, window_);
+  XSync(display_, False);
+}
+
+HostWindow::~HostWindow() {
+  if (display_ == nullptr) return;
+  if (window_ != 0) XDestroyWindow(display_, window_);
+  XCloseDisplay(display_);
+}
+
+void HostWindow::resize(unsigned width, unsigned height) {
+  XResizeWindow(display_, window_, width, height);
+  XSync(display_, False);
+}
+
+std::vector<Window> HostWindow::children() const {
+  Window root = 0;
+  Window parent = 0;
+  Window* list = nullptr;
+  unsigned count = 0;
+  std::vector<Window> out;
+  if (XQueryTree(display_, window_, &root, &parent, &list, &count) != 0) {
+    out.assign(list, list + count);
+    if (list != nullptr) XFree(list);
+  }
+  return out;
+}
+
+std::optional<std::pair<unsigned, unsigned>> HostWindow::child_size() const {
+  const auto list = children();
+  if (list.empty()) return std::nullopt;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display_, list.front(), &attributes) == 0) return std::nullopt;
+  return std::pair<unsigned, unsigned>(static_cast<unsigned>(attributes.width),
+                                       static_cast<unsigned>(attributes.height));
+}
+
+bool HostWindow::child_mapped() const {
+  const auto list = children();
+  if (list.empty()) return false;
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display_, list.front(), &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
+std::vector<Rgb> HostWindow::grab(unsigned width, unsigned height) const {
+  std::vector<Rgb> pixels;
+  const Window root = DefaultRootWindow(display_);
+  XImage* image = XGetImage(display_, root, x_, y_, width, height, AllPlanes, ZPixmap);
+  if (image == nullptr) return pixels;
+  pixels.reserve(static_cast<std::size_t>(width) * height);
+  for (unsigned y = 0; y < height; ++y) {
+    for (unsigned x = 0; x < width; ++x) {
+      const unsigned long p = XGetPixel(image, static_cast<int>(x), static_cast<int>(y));
+      pixels.push_back(rgb(static_cast<std::uint32_t>(p & 0xFFFFFF)));
+    }
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+Rgb HostWindow::pixel(int x, int y) const {
+  const Window root = DefaultRootWindow(display_);
+  XImage* image = XGetImage(display_, root, x_ + x, y_ + y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return {-1, -1, -1};
+  const Rgb out = rgb(static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF));
+  XDestroyImage(image);
+  return out;
+}
+
+bool HostWindow::write_png(const std::string& path, const std::vector<Rgb>& pixels, unsigned width,
+                           unsigned height) {
+  std::vector<unsigned char> bytes;
+  bytes.reserve(pixels.size() * 3);
+  for (const Rgb& p : pixels) {
+    bytes.push_back(static_cast<unsigned char>(p.r));
+    bytes.push_back(static_cast<unsigned char>(p.g));
+    bytes.push_back(static_cast<unsigned char>(p.b));
+  }
+  return stbi_write_png(path.c_str(), static_cast<int>(width), static_cast<int>(height), 3,
+                        bytes.data(), static_cast<int>(width * 3)) != 0;
+}
+
+void HostWindow::move(int x, int y) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), x_ + x, y_ + y, CurrentTime);
+  XSync(display_, False);
+  settle();
+}
+
+void HostWindow::press(unsigned button) {
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XSync(display_, False);
+  settle();
+}
+
+void HostWindow::release(unsigned button) {
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  XSync(display_, False);
+  settle();
+}
+
+void HostWindow::click(int x, int y) {
+  move(x, y);
+  press();
+  release();
+}
+
+}  // namespace tessork_test

@@ -1,0 +1,60 @@
+// What a host's side of an embedded editor looks like to a test: a top-level window on the test's
+// own X connection for the plug-in to embed into, its pixels as the screen shows them, and a
+// pointer driven through XTEST exactly as a user's hand would drive it. [the test's thread]
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessork_test {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+// Within `tolerance` per channel.
+bool near(Rgb a, Rgb b, int tolerance = 2);
+Rgb rgb(std::uint32_t hex);
+
+class HostWindow {
+ public:
+  // A mapped top-level window at (x, y) on the screen of $DISPLAY.
+  HostWindow(int x, int y, unsigned width, unsigned height);
+  ~HostWindow();
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+
+  bool ok() const { return display_ != nullptr && window_ != 0; }
+  unsigned long xid() const { return window_; }
+  void resize(unsigned width, unsigned height);
+
+  // The windows the plug-in made inside ours, and the size of the first.
+  std::vector<Window> children() const;
+  std::optional<std::pair<unsigned, unsigned>> child_size() const;
+  bool child_mapped() const;
+
+  // The screen's pixels over the window, row by row, RGB.
+  std::vector<Rgb> grab(unsigned width, unsigned height) const;
+  Rgb pixel(int x, int y) const;
+  // Writes `pixels` (`width` × `height`) as a PNG.
+  static bool write_png(const std::string& path, const std::vector<Rgb>& pixels, unsigned width,
+                        unsigned height);
+
+  // XTEST input at window coordinates.
+  void move(int x, int y);
+  void press(unsigned button = 1);
+  void release(unsigned button = 1);
+  void click(int x, int y);
+
+ private:
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  int x_ = 0;
+  int y_ = 0;
+};
+
+}  // namespace tessork_test
