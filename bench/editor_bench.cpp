@@ -5,7 +5,10 @@
 // worker threads whose CPU time the main thread's clock does not see.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <thread>
 
 #include "framework/editor/editor_window.h"
 #include "tessork/plugin/editor_bridge.h"
@@ -15,9 +18,25 @@
 
 namespace {
 
+// A server that has just started turns a connection away for a moment.
+Display* open_display() {
+  Display* display = XOpenDisplay(nullptr);
+  for (int wait_ms = 1; display == nullptr && wait_ms <= 512; wait_ms *= 2) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+    display = XOpenDisplay(nullptr);
+  }
+  return display;
+}
+
+double process_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // A host's top-level window for the editor to embed into.
 struct Parent {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = open_display();
   Window window = 0;
   Parent() {
     if (display == nullptr) return;
@@ -58,11 +77,15 @@ void BM_EditorFrame(benchmark::State& state) {
   tessork::Telemetry record;
   record.band_pitch = 55.0f;
   record.levels = {-20.0f, -30.0f, -40.0f, -50.0f};
+  const double cpu_start = process_cpu_seconds();
   for (auto _ : state) {
     editor.telemetry->push(record);
     window->pump();
     benchmark::DoNotOptimize(window->draw(gestures));
   }
+  // Every thread of ours, llvmpipe's rasterisers included (not the X server's own work).
+  state.counters["process_cpu_ms"] = benchmark::Counter((process_cpu_seconds() - cpu_start) * 1e3 /
+                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_EditorFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

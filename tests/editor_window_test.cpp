@@ -211,10 +211,11 @@ TEST_P(EditorWindow, ClickBecomesAPairedGestureAndChangesTheParameter) {
        {Row{"inactive: through params.flush", false}, Row{"processing: through process", true}}) {
     SCOPED_TRACE(row.name);
     Session s(options());
+    HostWindow parent(0, 0, kWidth, kHeight);
+    ASSERT_TRUE(parent.ok());
     if (row.processing) {
       ASSERT_TRUE(s.start(48000, 256));
     }
-    HostWindow parent(0, 0, kWidth, kHeight);
     ASSERT_TRUE(open(s, parent));
     const auto at = centre(layout.header.bypass);
     // A press, a small drag inside the button and a release, as a hand clicks.

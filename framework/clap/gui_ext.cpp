@@ -145,8 +145,9 @@ void PluginInstance::deliver_gestures(const clap_output_events_t* out) {
       pushed = out->try_push(out, &value.header);
     } else {
       clap_event_param_gesture_t gesture{};
-      const auto type = event->kind == GestureEvent::Kind::Begin ? CLAP_EVENT_PARAM_GESTURE_BEGIN
-                                                                 : CLAP_EVENT_PARAM_GESTURE_END;
+      const auto type = static_cast<std::uint16_t>(event->kind == GestureEvent::Kind::Begin
+                                                       ? CLAP_EVENT_PARAM_GESTURE_BEGIN
+                                                       : CLAP_EVENT_PARAM_GESTURE_END);
       gesture.header = {sizeof(gesture), 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
       gesture.param_id = event->param_id;
       pushed = out->try_push(out, &gesture.header);

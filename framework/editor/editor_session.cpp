@@ -85,6 +85,8 @@ std::optional<EditorSize> EditorSession::take_resize_request() {
 void EditorSession::run(unsigned long parent) {
   const char* error = nullptr;
   std::unique_ptr<EditorWindow> window = EditorWindow::open(parent, delegate_, &error);
+  // Shown before set_parent returns, so the host finds it mapped.
+  if (window) window->show();
   {
     const std::lock_guard lock(lock_);
     opening_ = window ? Opening::Opened : Opening::Failed;
@@ -92,7 +94,6 @@ void EditorSession::run(unsigned long parent) {
   opened_.notify_all();
   if (!window) return;
 
-  window->show();
   bool visible = true;
   std::optional<EditorSize> last_request;
   Clock::time_point last_frame = Clock::now() - std::chrono::hours(1);

@@ -17,6 +17,16 @@ void settle() {
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
 }
 
+// A server that has just started, or is busy, turns a connection away for a moment.
+Display* open_display() {
+  Display* display = XOpenDisplay(nullptr);
+  for (int wait_ms = 1; display == nullptr && wait_ms <= 512; wait_ms *= 2) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+    display = XOpenDisplay(nullptr);
+  }
+  return display;
+}
+
 }  // namespace
 
 bool near(Rgb a, Rgb b, int tolerance) {
@@ -30,7 +40,7 @@ Rgb rgb(std::uint32_t hex) {
 }
 
 HostWindow::HostWindow(int x, int y, unsigned width, unsigned height) : x_(x), y_(y) {
-  display_ = XOpenDisplay(nullptr);
+  display_ = open_display();
   if (display_ == nullptr) return;
   const int screen = DefaultScreen(display_);
   XSetWindowAttributes attributes{};
