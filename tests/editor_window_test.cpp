@@ -4,20 +4,13 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "common/ui/fonts.h"
-#include "common/ui/theme.h"
-#include "framework/editor/headless_frame.h"
-#include "tessork/ui/page.h"
-#include "tests/support/host_window.h"
-#include "tests/support/tessork_session.h"
+#include "tests/support/editor_harness.h"
 
 namespace tessork_test {
 namespace {
@@ -26,32 +19,6 @@ using clap_test::OutputEvents;
 
 constexpr unsigned kWidth = 1040;
 constexpr unsigned kHeight = 650;
-
-// Where the page puts its controls at a window size: the page's own layout, run windowless with
-// the editor's fonts.
-tessork::PageLayout layout_at(ImVec2 size) {
-  std::optional<ui::Fonts> fonts;
-  fw::HeadlessFrame frame(
-      [&](ImGuiIO& io) {
-        fonts = ui::add_fonts(*io.Fonts);
-        ui::apply_theme(ImGui::GetStyle());
-      },
-      size);
-  tessork::Settings settings;
-  tessork::UiState state;
-  tessork::PageLayout layout{};
-  frame.frame([&] { layout = tessork::draw_page(*fonts, settings, state); });
-  return layout;
-}
-
-ImVec2 centre(const ui::Rect& r) {
-  return {(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
-}
-
-// A point inside a button's fill, clear of its border and its text.
-std::pair<int, int> fill_point(const ui::Rect& r) {
-  return {static_cast<int>(r.min.x) + 4, static_cast<int>(centre(r).y)};
-}
 
 struct HostKind {
   const char* name;
@@ -67,37 +34,8 @@ class EditorWindow : public testing::TestWithParam<HostKind> {
     return o;
   }
 
-  // The gui calls in the order hosts make them.
-  static bool open(Session& s, const HostWindow& parent) {
-    const clap_plugin_gui_t* gui = s.plugin.ext().gui;
-    const clap_plugin_t* p = s.plugin.plugin();
-    if (gui == nullptr || !gui->is_api_supported(p, CLAP_WINDOW_API_X11, false)) return false;
-    if (!gui->create(p, CLAP_WINDOW_API_X11, false)) return false;
-    gui->set_scale(p, 1.0);
-    if (!gui->can_resize(p)) return false;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    if (!gui->get_size(p, &width, &height)) return false;
-    clap_window_t window{};
-    window.api = CLAP_WINDOW_API_X11;
-    window.x11 = parent.xid();
-    return gui->set_parent(p, &window) && gui->show(p);
-  }
-  static void close(Session& s) { s.plugin.ext().gui->destroy(s.plugin.plugin()); }
-
-  // Runs the host's main loop until `done` holds, for at most three seconds.
-  static bool wait_for(std::vector<Session*> sessions, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < deadline) {
-      for (Session* s : sessions) s->host.pump_main(s->plugin.plugin());
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  static bool shows(Session& s, const HostWindow& w, std::pair<int, int> at, std::uint32_t hex) {
-    return wait_for({&s}, [&] { return near(w.pixel(at.first, at.second), rgb(hex)); });
-  }
+  static bool open(Session& s, const HostWindow& parent) { return open_editor(s, parent); }
+  static void close(Session& s) { close_editor(s); }
 
   void TearDown() override {
     EXPECT_TRUE(session.host.timers.empty()) << "timers left registered";

@@ -1,5 +1,6 @@
 #include "tests/support/host_window.h"
 
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <stb/stb_image_write.h>
@@ -64,12 +65,12 @@ void HostWindow::resize(unsigned width, unsigned height) {
   XSync(display_, False);
 }
 
-std::vector<Window> HostWindow::children() const {
+std::vector<unsigned long> HostWindow::children() const {
   Window root = 0;
   Window parent = 0;
   Window* list = nullptr;
   unsigned count = 0;
-  std::vector<Window> out;
+  std::vector<unsigned long> out;
   if (XQueryTree(display_, window_, &root, &parent, &list, &count) != 0) {
     out.assign(list, list + count);
     if (list != nullptr) XFree(list);

@@ -3,12 +3,12 @@
 // pointer driven through XTEST exactly as a user's hand would drive it. [the test's thread]
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct _XDisplay;
 
 namespace tessork_test {
 
@@ -33,7 +33,7 @@ class HostWindow {
   void resize(unsigned width, unsigned height);
 
   // The windows the plug-in made inside ours, and the size of the first.
-  std::vector<Window> children() const;
+  std::vector<unsigned long> children() const;
   std::optional<std::pair<unsigned, unsigned>> child_size() const;
   bool child_mapped() const;
 
@@ -51,8 +51,8 @@ class HostWindow {
   void click(int x, int y);
 
  private:
-  Display* display_ = nullptr;
-  Window window_ = 0;
+  _XDisplay* display_ = nullptr;  // Xlib stays out of this header: its macros break gtest
+  unsigned long window_ = 0;
   int x_ = 0;
   int y_ = 0;
 };

@@ -1,0 +1,33 @@
+// The host's side of Tessork's editor in the whole-plug-in tests: the gui calls in the order hosts
+// make them, a main loop that runs until something shows, and where the page puts its controls
+// (the page's own layout, computed windowless with the editor's fonts). [the test's thread]
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "tessork/ui/page.h"
+#include "tests/support/host_window.h"
+#include "tests/support/tessork_session.h"
+
+namespace tessork_test {
+
+// is_api_supported, create, set_scale, can_resize, get_size, set_parent, show.
+bool open_editor(Session& s, const HostWindow& parent);
+void close_editor(Session& s);
+
+// Runs every session's main-thread callbacks until `done` holds, for at most three seconds.
+bool wait_for(const std::vector<Session*>& sessions, const std::function<bool()>& done);
+
+// Whether the window shows `hex` (±2 per channel) at `at` within three seconds.
+bool shows(Session& s, const HostWindow& window, std::pair<int, int> at, std::uint32_t hex);
+
+// The page's layout at a window size, with default settings and a fresh UiState.
+tessork::PageLayout layout_at(ImVec2 size);
+
+ImVec2 centre(const ui::Rect& r);
+// A point inside a button's fill, clear of its border and its text.
+std::pair<int, int> fill_point(const ui::Rect& r);
+
+}  // namespace tessork_test
