@@ -48,12 +48,21 @@ endfunction()
 # A test that opens real X11 windows with GLX: it runs inside its own Xvfb server (Mesa's
 # software renderer), so it needs no display of the machine's.
 find_program(TESSORK_XVFB_RUN xvfb-run REQUIRED)
+# Mesa's software driver is unloaded with the last display connection and leaves its own
+# allocations behind; under the leak checker it stays loaded, so what is reported is ours.
+if(TESSORK_SANITIZE)
+  find_file(TESSORK_MESA_DRIVER swrast_dri.so
+            PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib/dri NO_DEFAULT_PATH)
+endif()
 function(tessork_add_x11_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main tessork_warnings)
   add_test(NAME ${name}
            COMMAND ${TESSORK_XVFB_RUN} -a -s "-screen 0 1920x1200x24 -nolisten tcp" $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "TESSORK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;LIBGL_ALWAYS_SOFTWARE=1")
+  set(environment "TESSORK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;LIBGL_ALWAYS_SOFTWARE=1")
+  if(TESSORK_SANITIZE AND TESSORK_MESA_DRIVER)
+    list(APPEND environment "LD_PRELOAD=${TESSORK_MESA_DRIVER}")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
