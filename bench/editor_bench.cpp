@@ -1,6 +1,7 @@
 // The editor's cost on Mesa's software renderer, in a real child window on an X server (make bench
 // runs this suite inside Xvfb): one whole frame of the page at 1040 × 650 (telemetry drain, page,
-// grip, ImGui render, GL draw, buffer swap), and opening the window (X window, GL context, ImGui
+// grip, ImGui render, GL draw, buffer swap; or only the first four for an unchanged picture), and
+// opening the window (X window, GL context, ImGui
 // context, font atlas and renderer). Real time is the figure to read: llvmpipe rasterises on
 // worker threads whose CPU time the main thread's clock does not see.
 #include <benchmark/benchmark.h>
@@ -78,16 +79,20 @@ void BM_EditorFrame(benchmark::State& state) {
   record.band_pitch = 55.0f;
   record.levels = {-20.0f, -30.0f, -40.0f, -50.0f};
   const double cpu_start = process_cpu_seconds();
+  const bool redraw = state.range(0) != 0;
   for (auto _ : state) {
     editor.telemetry->push(record);
     window->pump();
+    if (redraw) window->invalidate();
     benchmark::DoNotOptimize(window->draw(gestures));
   }
   // Every thread of ours, llvmpipe's rasterisers included (not the X server's own work).
   state.counters["process_cpu_ms"] = benchmark::Counter((process_cpu_seconds() - cpu_start) * 1e3 /
                                                         static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_EditorFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arg 1: every frame drawn, as while the picture moves; 0: an idle page, whose unchanged frames
+// are not drawn again.
+BENCHMARK(BM_EditorFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EditorOpen(benchmark::State& state) {
   Parent parent;

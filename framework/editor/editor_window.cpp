@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "framework/editor/draw_fingerprint.h"
 #include "framework/editor/frame_lock.h"
 #include "framework/editor/glx_context.h"
 #include "framework/editor/imgui_x11_platform.h"
@@ -33,6 +34,9 @@ struct EditorWindow::Parts {
   bool renderer = false;
   ResizeGrip grip;
   Clock::time_point last_frame = Clock::now();
+  // What the screen shows; stale after an exposure, a resize or a show.
+  std::uint64_t shown = 0;
+  bool stale = true;
 
   ~Parts() {
     if (imgui != nullptr) {
@@ -96,6 +100,7 @@ bool EditorWindow::pump() {
   bool wanted = false;
   XEvent event;
   while (parts_->window->next_event(event)) {
+    if (event.type == Expose) invalidate();
     if (parts_->platform->handle(event) || event.type == Expose) wanted = true;
   }
   return wanted;
@@ -113,6 +118,7 @@ EditorWindow::Frame EditorWindow::draw(GestureSink& gestures) {
   XErrorTrap trap(p.window->display());
   Frame frame;
   ImGuiMouseCursor cursor = ImGuiMouseCursor_Arrow;
+  bool render = false;
   {
     const std::lock_guard lock(imgui_frame_lock());
     ImGui::SetCurrentContext(p.imgui);
@@ -124,23 +130,35 @@ EditorWindow::Frame EditorWindow::draw(GestureSink& gestures) {
     frame.next_wait = delegate_.frame(gestures);
     frame.resize_request = p.grip.frame(size, delegate_.min_size());
     ImGui::Render();
-    glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     cursor = ImGui::GetMouseCursor();
+    const std::uint64_t fingerprint = draw_fingerprint(*ImGui::GetDrawData());
+    render = p.stale || fingerprint != p.shown;
+    if (render) {
+      glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+      p.shown = fingerprint;
+      p.stale = false;
+    }
   }
   p.platform->update_cursor(cursor);
-  p.gl->swap_buffers(p.window->window());
+  if (render) p.gl->swap_buffers(p.window->window());
   return frame;
 }
 
 void EditorWindow::resize(EditorSize size) {
   parts_->window->resize(size);
+  invalidate();
+}
+
+void EditorWindow::invalidate() {
+  parts_->stale = true;
 }
 
 void EditorWindow::show() {
   parts_->window->show();
+  invalidate();
 }
 
 void EditorWindow::hide() {

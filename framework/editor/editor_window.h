@@ -32,8 +32,11 @@ class EditorWindow {
   int fd() const;
   // Takes every waiting X event; true when one of them asks for a frame soon (input, exposure).
   bool pump();
-  // Draws one frame of the page.
+  // Runs one frame of the page; the screen is drawn only when the picture differs from what it
+  // shows, or after invalidate.
   Frame draw(GestureSink& gestures);
+  // The next frame draws even an unchanged picture (the window was exposed, resized or shown).
+  void invalidate();
 
   void resize(EditorSize size);
   void show();
