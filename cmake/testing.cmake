@@ -64,5 +64,7 @@ function(tessork_add_x11_test name)
   if(TESSORK_SANITIZE AND TESSORK_MESA_DRIVER)
     list(APPEND environment "LD_PRELOAD=${TESSORK_MESA_DRIVER}")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  # One at a time: two xvfb-run -a starting together can pick the same display number, and
+  # software GL runs steadier without a second window test beside it.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" RESOURCE_LOCK xvfb)
 endfunction()

@@ -30,13 +30,12 @@ GLXContext create_core(Display* display, GLXFBConfig config) {
   const auto create_attribs = reinterpret_cast<PFNGLXCREATECONTEXTATTRIBSARBPROC>(
       glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
   if (create_attribs == nullptr) return nullptr;
-  const int attribs[] = {GLX_CONTEXT_MAJOR_VERSION_ARB,
-                         3,
-                         GLX_CONTEXT_MINOR_VERSION_ARB,
-                         2,
-                         GLX_CONTEXT_PROFILE_MASK_ARB,
-                         GLX_CONTEXT_CORE_PROFILE_BIT_ARB,
+  // clang-format off
+  const int attribs[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, 3,
+                         GLX_CONTEXT_MINOR_VERSION_ARB, 2,
+                         GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_CORE_PROFILE_BIT_ARB,
                          None};
+  // clang-format on
   // A driver refusing the version answers with a protocol error (GLXBadFBConfig, BadMatch).
   XErrorTrap trap(display);
   GLXContext context = create_attribs(display, config, nullptr, True, attribs);
@@ -50,23 +49,14 @@ GLXContext create_core(Display* display, GLXFBConfig config) {
 }  // namespace
 
 std::optional<GlxConfig> choose_glx_config(Display* display, int screen) {
-  const int attribs[] = {GLX_X_RENDERABLE,
-                         True,
-                         GLX_DRAWABLE_TYPE,
-                         GLX_WINDOW_BIT,
-                         GLX_RENDER_TYPE,
-                         GLX_RGBA_BIT,
-                         GLX_RED_SIZE,
-                         8,
-                         GLX_GREEN_SIZE,
-                         8,
-                         GLX_BLUE_SIZE,
-                         8,
-                         GLX_ALPHA_SIZE,
-                         8,
-                         GLX_DOUBLEBUFFER,
-                         True,
+  // clang-format off
+  const int attribs[] = {GLX_X_RENDERABLE, True,
+                         GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
+                         GLX_RENDER_TYPE, GLX_RGBA_BIT,
+                         GLX_DOUBLEBUFFER, True,
+                         GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8,
                          None};
+  // clang-format on
   int count = 0;
   GLXFBConfig* configs = glXChooseFBConfig(display, screen, attribs, &count);
   if (configs == nullptr) return std::nullopt;

@@ -13,6 +13,7 @@ HeadlessFrame::HeadlessFrame(const Setup& setup, ImVec2 display) {
   IMGUI_CHECKVERSION();
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);  // CreateContext keeps another current context current
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;

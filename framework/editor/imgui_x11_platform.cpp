@@ -15,15 +15,15 @@ namespace {
 
 static_assert(ImGuiMouseCursor_COUNT == 9, "one X cursor shape per ImGui 1.86 cursor");
 constexpr std::array<unsigned int, ImGuiMouseCursor_COUNT> kCursorShapes = {
-    XC_left_ptr,
-    XC_xterm,
-    XC_fleur,
-    XC_sb_v_double_arrow,
-    XC_sb_h_double_arrow,
-    XC_bottom_left_corner,
-    XC_bottom_right_corner,
-    XC_hand2,
-    XC_X_cursor,
+    XC_left_ptr,             // Arrow
+    XC_xterm,                // TextInput
+    XC_fleur,                // ResizeAll
+    XC_sb_v_double_arrow,    // ResizeNS
+    XC_sb_h_double_arrow,    // ResizeEW
+    XC_bottom_left_corner,   // ResizeNESW
+    XC_bottom_right_corner,  // ResizeNWSE
+    XC_hand2,                // Hand
+    XC_X_cursor,             // NotAllowed
 };
 
 // NewFrame asserts a positive time step; two frames in one clock tick must still pass.
