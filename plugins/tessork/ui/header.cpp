@@ -7,6 +7,7 @@
 
 #include "common/ui/button.h"
 #include "common/ui/palette.h"
+#include "common/ui/pitch_source.h"
 #include "common/ui/view_switch.h"
 #include "tessork/ui/bypass_toggle.h"
 #include "tessork/ui/separator.h"
@@ -65,10 +66,16 @@ HeaderLayout draw_header(const ui::Fonts& fonts, Settings& settings, UiState& st
   state.view = static_cast<View>(view);
 
   // The right-to-left group, outermost last: measured first, then laid out left to right from
-  // where it must start. The pitch source controls join it left of the separator.
-  const float group_width = kSeparatorThickness + spacing + bypass_size.x;
+  // where it must start.
+  const float pitch_width = ui::pitch_source_width(fonts, settings.source, settings.pitch);
+  const float group_width = pitch_width + spacing + kSeparatorThickness + spacing + bypass_size.x;
   const float group_left = right - group_width;
-  place(group_left, height);
+  // The pitch popup's open state is keyed under the header.
+  ImGui::PushID("header");
+  layout.pitch_source = ui::pitch_source_controls(fonts, ImVec2(group_left, origin.y), height,
+                                                  settings.source, settings.pitch);
+  ImGui::PopID();
+  place(group_left + pitch_width + spacing, height);
   layout.separator = vertical_separator(height);
   place(layout.separator.max.x + spacing, bypass_size.y);
   bypass_toggle(*fonts.regular13, settings);

@@ -1,5 +1,6 @@
 // The header row: accent bar, title, subtitle and view switch from the left; at the right end a
-// group laid out right to left, BYPASS outermost, then a separator. [GUI thread]
+// group laid out right to left, BYPASS outermost, then a separator and the pitch source controls.
+// [GUI thread]
 #pragma once
 
 #include "common/ui/fonts.h"

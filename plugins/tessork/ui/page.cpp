@@ -4,10 +4,14 @@
 
 #include "common/ui/gradient.h"
 #include "common/ui/palette.h"
+#include "tessork/ui/band_display.h"
 #include "tessork/ui/card.h"
 #include "tessork/ui/header.h"
 #include "tessork/ui/hint_line.h"
+#include "tessork/ui/knob_rows.h"
+#include "tessork/ui/note_readout.h"
 #include "tessork/ui/separator.h"
+#include "tessork/ui/splits_panel.h"
 
 namespace tessork {
 
@@ -52,13 +56,22 @@ PageLayout draw_page(const ui::Fonts& fonts, Settings& settings, UiState& state)
   add_space(kRowSpace);
 
   Card note(ImVec2(kNoteContentWidth, kBodyContentHeight));
+  layout.note = draw_note_readout(fonts, settings, state, kNoteContentWidth);
+  layout.splits = draw_splits_panel(fonts, settings, state, kNoteContentWidth);
   layout.note_card = note.end();
   ImGui::SameLine(0, ImGui::GetStyle().ItemSpacing.x + kCardSpace);
-  Card display_card(ImVec2(remaining_content_width(), kBodyContentHeight));
+  const ImVec2 display_size(remaining_content_width(), kBodyContentHeight);
+  Card display_card(display_size);
+  const ImVec2 display_at = ImGui::GetCursorScreenPos();
+  layout.display = {display_at,
+                    ImVec2(display_at.x + display_size.x, display_at.y + display_size.y)};
+  draw_band_display(fonts, settings, state, layout.display);
   layout.display_card = display_card.end();
   add_space(kRowSpace);
 
-  Card knobs(ImVec2(remaining_content_width(), kKnobColumnHeight));
+  const float knob_width = remaining_content_width();
+  Card knobs(ImVec2(knob_width, kKnobColumnHeight));
+  layout.knobs = draw_knob_rows(fonts, settings, state, knob_width);
   layout.knob_card = knobs.end();
 
   layout.separator = horizontal_separator();

@@ -4,7 +4,11 @@
 
 #include <array>
 
+#include "common/ui/pitch_source.h"
 #include "common/ui/rect.h"
+#include "tessork/ui/knob_rows.h"
+#include "tessork/ui/note_readout.h"
+#include "tessork/ui/splits_panel.h"
 
 namespace tessork {
 
@@ -35,6 +39,7 @@ struct HeaderLayout {
   ui::Rect title;
   ui::Rect subtitle;
   std::array<ui::Rect, 2> view_buttons;  // MAIN, ADVANCED
+  ui::PitchSourceLayout pitch_source;
   ui::Rect separator;
   ui::Rect bypass;
 };
@@ -43,8 +48,12 @@ struct HeaderLayout {
 struct PageLayout {
   HeaderLayout header;
   ui::Rect note_card;
+  NoteReadoutLayout note;
+  SplitsLayout splits;
   ui::Rect display_card;
+  ui::Rect display;  // the harmonic band display, inside the display card
   ui::Rect knob_card;
+  KnobRowsLayout knobs;
   ui::Rect separator;
   ui::Rect hint_line;
 };

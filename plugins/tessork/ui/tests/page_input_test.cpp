@@ -114,8 +114,9 @@ TEST(PageInput, EveryFrameStartsWithTheDefaultHint) {
     page.frame();
     EXPECT_EQ(page.state.hint, tessork::kDefaultHint);
     const ImDrawList& list = *ui::test::find_list(page.ui.frame.draw_data(), "##page");
-    EXPECT_EQ(ui::test::drawn_glyphs(list, font),
-              ui::test::visible_glyphs(font, tessork::kDefaultHint));
+    // The value fields share the hint line's font; the hint line is drawn last.
+    EXPECT_TRUE(ui::test::drawn_glyphs(list, font)
+                    .ends_with(ui::test::visible_glyphs(font, tessork::kDefaultHint)));
   }
 }
 

@@ -1,0 +1,249 @@
+// The harmonic band display of Tessork's editor in a real X11 window, as a host embeds it: an edge
+// dragged with the pointer reaches the host as parameter gestures and moves the engine's bands,
+// and after a bassline the display shows the telemetry of that moment, checked pixel by pixel at
+// the places the display's own geometry computes.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tessork/core/engine.h"
+#include "tessork/ui/band_geometry.h"
+#include "tessork/ui/band_values.h"
+#include "tests/support/editor_harness.h"
+
+namespace tessork_test {
+namespace {
+
+using clap_test::OutputEvents;
+using tessork::BandGeometry;
+
+constexpr unsigned kWidth = 1040;
+constexpr unsigned kHeight = 650;
+constexpr double kRate = 48000;
+constexpr std::uint32_t kBlock = 256;
+constexpr std::uint32_t kTelemetryPeriod = 1600;  // 48000 / 30
+
+constexpr std::uint32_t kBackground = 0x090A0B;
+
+// `hex` at `alpha` of 255 over the display's background, as the screen blends it.
+Rgb over_background(std::uint32_t hex, int alpha) {
+  const Rgb c = rgb(hex);
+  const Rgb b = rgb(kBackground);
+  const auto mix = [alpha](int top, int bottom) {
+    return static_cast<int>(std::lround((top * alpha + bottom * (255 - alpha)) / 255.0));
+  };
+  return {mix(c.r, b.r), mix(c.g, b.g), mix(c.b, b.b)};
+}
+
+std::uint32_t hex(Rgb c) {
+  return static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b);
+}
+
+std::pair<int, int> px(float x, float y) {
+  return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
+
+class BandDisplayWindow : public testing::Test {
+ protected:
+  void open() {
+    ASSERT_TRUE(parent.ok());
+    ASSERT_TRUE(open_editor(session, parent));
+    // The display's background, right of the HARMONIC title.
+    ASSERT_TRUE(shows(session, parent, px(display.min.x + 80, display.min.y + 8), kBackground));
+  }
+
+  void TearDown() override {
+    close_editor(session);
+    EXPECT_EQ(session.host.errors(), std::vector<std::string>{});
+  }
+
+  Session session;
+  HostWindow parent{0, 0, kWidth, kHeight};
+  const ui::Rect display = layout_at({kWidth, kHeight}).display;
+};
+
+struct DragRow {
+  const char* name;
+  int edge;                            // 0 low, 1 mid, 2 high
+  double to;                           // the harmonic the pointer is dragged to
+  std::array<std::uint32_t, 3> edges;  // low, mid, high afterwards
+};
+
+TEST_F(BandDisplayWindow, EdgeDragBecomesParameterGesturesAndMovesTheBands) {
+  const std::array kRows = {
+      DragRow{"low to harmonic 3", 0, 3.2, {3, 4, 16}},
+      DragRow{"mid to the far right pushes high", 1, 200, {3, 16, 17}},
+      DragRow{"high back to 24", 2, 24.2, {3, 16, 24}},
+  };
+  ASSERT_TRUE(session.start(kRate, kBlock));
+  open();
+  const std::array<const char*, 3> ids = {"low", "mid", "high"};
+  // Host values count steps from each edge's lowest value: 1, 2 and 3.
+  constexpr std::array<std::uint32_t, 3> kLowest = {1, 2, 3};
+  tessork::Settings settings;
+  for (const DragRow& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const BandGeometry before(display, settings.edges());
+    const auto from = px(before.marker_x(row.edge), display.min.y + 50);
+    const float to_x = std::min(before.x(row.to), display.max.x + 20);
+    parent.move(from.first, from.second);
+    ASSERT_TRUE(shows(session, parent, from, 0xE8E9EC)) << "the marker lights under the pointer";
+    parent.press();
+    parent.move(static_cast<int>(to_x), from.second);
+    settings.low = row.edges[0];
+    settings.mid = row.edges[1];
+    settings.high = row.edges[2];
+    const BandGeometry after(display, settings.edges());
+    const auto moved = px(after.marker_x(row.edge), display.min.y + 50);
+    ASSERT_TRUE(shows(session, parent, moved, 0xE8E9EC)) << "the marker follows the drag";
+    parent.release();
+
+    std::map<clap_id, std::vector<OutputEvents::Pushed>> by_param;
+    AudioBlock block(2, kBlock, false);
+    const auto settled = [&] {
+      for (std::size_t e = 0; e < 3; ++e) {
+        const auto value = session.plugin.value(id_of(ids[e]));
+        if (!value || *value != row.edges[e] - kLowest[e]) return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(wait_for({&session}, [&] {
+      session.plugin.process(block, kBlock, InputEvents());
+      for (const auto& e : session.plugin.take_param_events()) by_param[e.param_id].push_back(e);
+      return settled();
+    }));
+    // Gestures travel with the processing that follows the drag.
+    for (int i = 0; i < 4; ++i) session.plugin.process(block, kBlock, InputEvents());
+    for (const auto& e : session.plugin.take_param_events()) by_param[e.param_id].push_back(e);
+
+    for (const auto& [param, events] : by_param) {
+      SCOPED_TRACE(param);
+      EXPECT_TRUE(param == id_of("low") || param == id_of("mid") || param == id_of("high"));
+      ASSERT_EQ(events.size() % 3, 0u);
+      for (std::size_t i = 0; i < events.size(); i += 3) {
+        EXPECT_EQ(events[i].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+        EXPECT_EQ(events[i + 1].type, CLAP_EVENT_PARAM_VALUE);
+        EXPECT_EQ(events[i + 2].type, CLAP_EVENT_PARAM_GESTURE_END);
+      }
+    }
+    for (std::size_t e = 0; e < 3; ++e) {
+      SCOPED_TRACE(ids[e]);
+      const auto& events = by_param[id_of(ids[e])];
+      const bool moved_here = e == static_cast<std::size_t>(row.edge) ||
+                              (row.edge == 1 && e == 2);  // mid pushed high ahead of it
+      ASSERT_EQ(!events.empty(), moved_here);
+      if (moved_here) {
+        EXPECT_EQ(events[events.size() - 2].value, row.edges[e] - kLowest[e]);
+      }
+    }
+  }
+  session.plugin.stop_processing();
+}
+
+// The offline engine's telemetry for the same input: the plug-in publishes one record every 1600
+// frames at 48 kHz, so the last two records are those after the last two whole periods.
+std::array<tessork::Telemetry, 2> last_two_records(const std::vector<float>& mono) {
+  auto engine = tessork::Engine::create(static_cast<float>(kRate), 2).value();
+  EXPECT_TRUE(engine.apply(tessork::Settings{}));
+  std::vector<float> left(mono);
+  std::vector<float> right(mono);
+  std::array<tessork::Telemetry, 2> last{};
+  for (std::size_t at = 0; at + kTelemetryPeriod <= mono.size(); at += kTelemetryPeriod) {
+    engine.process(left.data() + at, right.data() + at, left.data() + at, right.data() + at,
+                   kTelemetryPeriod);
+    last = {last[1], engine.telemetry()};
+  }
+  return last;
+}
+
+struct Column {
+  float x;     // where to look
+  float from;  // span of the band's level bar
+  float to;
+};
+
+TEST_F(BandDisplayWindow, ShowsTheTelemetryOfABassline) {
+  // Two seconds of a 55 Hz saw: a whole number of telemetry periods, in host blocks.
+  const std::size_t frames = 60 * kTelemetryPeriod;
+  const std::vector<float> bass = saw(frames, 55, kRate, 0.5f);
+  ASSERT_TRUE(session.start(kRate, kBlock));
+  const Rendered rendered = render(session.plugin, {bass, bass});
+  ASSERT_EQ(rendered.errors, std::vector<std::string>{});
+  // The window opens now and applies the two newest records to a fresh display.
+  open();
+  const std::array<tessork::Telemetry, 2> records = last_two_records(bass);
+  const tessork::Telemetry& now = records[1];
+  ASSERT_GT(now.band_pitch, 50.0f) << "the pitch was found";
+
+  const tessork::Settings settings;
+  const BandGeometry g(display, settings.edges());
+  const float y0 = display.min.y;
+  const float bottom = g.plot().max.y;
+  const float zero_y = g.gain_y(0);
+  parent.move(kWidth - 4, kHeight - 60);  // off the display, so no edge is lit
+
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const auto band = static_cast<std::size_t>(k);
+    constexpr std::array<std::uint32_t, 4> kColours = {0xFF0160, 0xE27840, 0x7EA7D8, 0xB8C0CC};
+    const tessork::Span strip = g.strip(k);
+    EXPECT_TRUE(shows(session, parent, px((strip.from + strip.to) / 2, y0 + 45),
+                      hex(over_background(kColours[band], 56))))
+        << "the strip";
+
+    const float left = g.column_left(k);
+    const float c = g.column_width();
+    // The shown level: the newer record, or the older one less its 3 dB fall.
+    const float level = std::max(now.levels[band], records[0].levels[band] - 3.0f);
+    const float top = g.level_y(level);
+    const int x = static_cast<int>(left + 0.29f * c);
+    const Rgb bar = over_background(0xB8C0CC, 204);
+    int lit = static_cast<int>(bottom) - 1;
+    while (lit > static_cast<int>(g.plot().min.y) - 2 &&
+           (near(parent.pixel(x, lit - 1), bar, 6) || near(parent.pixel(x, lit - 2), bar, 6))) {
+      --lit;
+    }
+    EXPECT_NEAR(lit, top, 2.5) << "the level bar of " << level << " dB";
+
+    const int line_x = static_cast<int>(left + 0.11f * c);
+    EXPECT_TRUE(near(parent.pixel(line_x, static_cast<int>(std::floor(g.level_y(-30)))),
+                     over_background(0xFF0160, 204), 3))
+        << "the downward threshold";
+    EXPECT_TRUE(near(parent.pixel(line_x, static_cast<int>(std::floor(g.level_y(-42)))),
+                     over_background(0x7EA7D8, 204), 3))
+        << "the upward threshold";
+
+    const float gain = tessork::shown_gain_db(now.gains[band], 0, settings.depth);
+    const float gain_y = g.gain_y(gain);
+    const int gx = static_cast<int>(left + 0.71f * c);
+    if (std::fabs(gain_y - zero_y) >= 4) {
+      const std::uint32_t colour = gain < 0 ? 0xFF0160 : 0x7EA7D8;
+      EXPECT_TRUE(near(parent.pixel(gx, static_cast<int>((gain_y + zero_y) / 2)), rgb(colour), 3))
+          << "the gain bar of " << gain << " dB";
+      EXPECT_FALSE(
+          near(parent.pixel(gx, static_cast<int>(gain_y + (gain < 0 ? 3 : -3))), rgb(colour), 40))
+          << "ends at " << gain << " dB";
+    } else {
+      EXPECT_TRUE(near(parent.pixel(gx, static_cast<int>(zero_y)), rgb(0x2C2F35), 3))
+          << "only the zero line at " << gain << " dB";
+    }
+  }
+
+  const char* out = std::getenv("TESSORK_TEST_OUTPUT");
+  const std::filesystem::path folder = out != nullptr ? out : ".";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(HostWindow::write_png((folder / "band-display.png").string(),
+                                    parent.grab(kWidth, kHeight), kWidth, kHeight));
+  session.plugin.stop_processing();
+}
+
+}  // namespace
+}  // namespace tessork_test
