@@ -9,25 +9,14 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
-#include <thread>
 
 #include "framework/editor/editor_window.h"
 #include "tessork/plugin/editor_bridge.h"
 
 // Last: Xlib's Bool and Status macros would rename our own types.
-#include <X11/Xlib.h>
+#include "framework/editor/x11_display.h"
 
 namespace {
-
-// A server that has just started turns a connection away for a moment.
-Display* open_display() {
-  Display* display = XOpenDisplay(nullptr);
-  for (int wait_ms = 1; display == nullptr && wait_ms <= 512; wait_ms *= 2) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
-    display = XOpenDisplay(nullptr);
-  }
-  return display;
-}
 
 double process_cpu_seconds() {
   timespec t{};
@@ -37,7 +26,7 @@ double process_cpu_seconds() {
 
 // A host's top-level window for the editor to embed into.
 struct Parent {
-  Display* display = open_display();
+  Display* display = fw::open_display(std::chrono::seconds(1));
   Window window = 0;
   Parent() {
     if (display == nullptr) return;

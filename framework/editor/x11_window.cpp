@@ -1,27 +1,16 @@
 #include "framework/editor/x11_window.h"
 
+#include "framework/editor/x11_display.h"
 #include "framework/editor/x11_errors.h"
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace fw {
 namespace {
 
 unsigned int at_least_one(std::uint32_t pixels) {
   return std::max<std::uint32_t>(pixels, 1);
-}
-
-// A busy server turns connections away for a moment (EAGAIN); a few short retries, at most
-// ~30 ms in all, get through.
-Display* open_display() {
-  Display* display = XOpenDisplay(nullptr);
-  for (int wait_ms = 1; display == nullptr && wait_ms <= 16; wait_ms *= 2) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
-    display = XOpenDisplay(nullptr);
-  }
-  return display;
 }
 
 }  // namespace
@@ -38,7 +27,8 @@ std::unique_ptr<X11Window> X11Window::create(unsigned long parent, EditorSize si
 }
 
 bool X11Window::open(unsigned long parent, EditorSize size, const char** error) {
-  display_ = open_display();
+  // The plug-in waits at most ~30 ms: the host's main thread waits for the window.
+  display_ = open_display(std::chrono::milliseconds(31));
   if (display_ == nullptr) {
     *error = "cannot open the X display";
     return false;

@@ -1,6 +1,7 @@
 #include "tests/support/host_window.h"
 
-#include <X11/Xlib.h>
+#include "framework/editor/x11_display.h"
+
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <stb/stb_image_write.h>
@@ -18,16 +19,6 @@ void settle() {
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
 }
 
-// A server that has just started, or is busy, turns a connection away for a moment.
-Display* open_display() {
-  Display* display = XOpenDisplay(nullptr);
-  for (int wait_ms = 1; display == nullptr && wait_ms <= 512; wait_ms *= 2) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
-    display = XOpenDisplay(nullptr);
-  }
-  return display;
-}
-
 }  // namespace
 
 bool near(Rgb a, Rgb b, int tolerance) {
@@ -41,7 +32,7 @@ Rgb rgb(std::uint32_t hex) {
 }
 
 HostWindow::HostWindow(int x, int y, unsigned width, unsigned height) : x_(x), y_(y) {
-  display_ = open_display();
+  display_ = fw::open_display(std::chrono::seconds(1));
   if (display_ == nullptr) return;
   const int screen = DefaultScreen(display_);
   XSetWindowAttributes attributes{};

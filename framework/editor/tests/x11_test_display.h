@@ -2,6 +2,8 @@
 // windows, and the user, whose pointer and keys it fakes with XTEST.
 #pragma once
 
+#include "framework/editor/x11_display.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -12,13 +14,7 @@ namespace fw::testing {
 class X11TestDisplay {
  public:
   // Retried as the window's own connection is: a busy Xvfb turns connections away for a moment.
-  X11TestDisplay() {
-    display_ = XOpenDisplay(nullptr);
-    for (int wait_ms = 1; display_ == nullptr && wait_ms <= 16; wait_ms *= 2) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
-      display_ = XOpenDisplay(nullptr);
-    }
-  }
+  X11TestDisplay() : display_(open_display(std::chrono::seconds(1))) {}
   ~X11TestDisplay() {
     if (display_ != nullptr) XCloseDisplay(display_);
   }
