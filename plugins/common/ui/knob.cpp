@@ -34,12 +34,12 @@ constexpr ImU32 kCapBottom = IM_COL32(0x21, 0x23, 0x28, 0xFF);
 constexpr ImU32 kCapRim = IM_COL32(255, 255, 255, 22);
 
 // A NaN restored from a damaged state becomes the minimum, so the knob can be turned again.
-float limit(float v, const KnobSpec& spec) {
-  return std::isnan(v) ? spec.min : std::clamp(v, spec.min, spec.max);
+float limit(float v, const KnobSpec& knob_spec) {
+  return std::isnan(v) ? knob_spec.min : std::clamp(v, knob_spec.min, knob_spec.max);
 }
 
-float fraction(float v, const KnobSpec& spec) {
-  const float f = (v - spec.min) / (spec.max - spec.min);
+float fraction(float v, const KnobSpec& knob_spec) {
+  const float f = (v - knob_spec.min) / (knob_spec.max - knob_spec.min);
   return std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f);
 }
 
@@ -63,13 +63,14 @@ void ring(ImDrawList& list, ImVec2 c, float radius, ImU32 colour) {
   list.AddCircle(c, radius + 0.5f, colour, kCircleSegments, 1.0f);
 }
 
-void paint(ImDrawList& list, const Rect& square, float value, const KnobSpec& spec, bool focused) {
+void paint(ImDrawList& list, const Rect& square, float value, const KnobSpec& knob_spec,
+           bool focused) {
   const ImVec2 c((square.min.x + square.max.x) / 2, (square.min.y + square.max.y) / 2);
-  const float r = 0.46f * spec.size;
-  const float f = fraction(value, spec);
+  const float r = 0.46f * knob_spec.size;
+  const float f = fraction(value, knob_spec);
 
   arc(list, c, r, kKnobSweepDegrees, palette::kTextDim);
-  if (f >= 0.001f) arc(list, c, r, kKnobSweepDegrees * f, spec.accent);
+  if (f >= 0.001f) arc(list, c, r, kKnobSweepDegrees * f, knob_spec.accent);
 
   list.AddCircleFilled(ImVec2(c.x, c.y + 2), r - 6, kShadow, kCircleSegments);
   gradient_disc(list, c, r - 7, kBodyTop, kBodyBottom);
@@ -83,7 +84,7 @@ void paint(ImDrawList& list, const Rect& square, float value, const KnobSpec& sp
   list.AddLine(on_circle(c, 0.35f * rc, pointer), on_circle(c, rc - 2, pointer),
                palette::kTextBright, 2.0f);
 
-  if (focused) ring(list, c, r + 2, spec.accent);
+  if (focused) ring(list, c, r + 2, knob_spec.accent);
 }
 
 bool key_pressed(ImGuiKey key) {
@@ -102,9 +103,9 @@ std::string field_format(const char* unit) {
 
 }  // namespace
 
-KnobResult knob(float& value, const KnobSpec& spec) {
+KnobResult knob(float& value, const KnobSpec& knob_spec) {
   KnobResult result;
-  ImGui::InvisibleButton("##knob", ImVec2(spec.size, spec.size));
+  ImGui::InvisibleButton("##knob", ImVec2(knob_spec.size, knob_spec.size));
   const ImGuiID id = ImGui::GetItemID();
   result.square = last_item_rect();
   const float fine = ImGui::GetIO().KeyShift ? kFineFactor : 1.0f;
@@ -115,29 +116,30 @@ KnobResult knob(float& value, const KnobSpec& spec) {
     // In the press frame the pointer's movement is the way it came to the knob, not a drag.
     if (!ImGui::IsItemActivated()) {
       const float dy = ImGui::GetIO().MouseDelta.y;
-      value = limit(value + (spec.max - spec.min) * dy / -kDragPixels * fine, spec);
+      value = limit(value + (knob_spec.max - knob_spec.min) * dy / -kDragPixels * fine, knob_spec);
     }
     result.dragged = true;
   }
   result.hovered = ImGui::IsItemHovered();
-  if (result.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) value = spec.reset;
+  if (result.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) value = knob_spec.reset;
 
   result.focused = item_keeps_focus();
   if (result.focused) {
     const float step = kStep * fine;
     if (key_pressed(ImGuiKey_UpArrow) || key_pressed(ImGuiKey_RightArrow)) {
-      value = limit(value + step, spec);
+      value = limit(value + step, knob_spec);
     }
     if (key_pressed(ImGuiKey_DownArrow) || key_pressed(ImGuiKey_LeftArrow)) {
-      value = limit(value - step, spec);
+      value = limit(value - step, knob_spec);
     }
   }
 
-  paint(*ImGui::GetWindowDrawList(), result.square, value, spec, result.focused);
+  paint(*ImGui::GetWindowDrawList(), result.square, value, knob_spec, result.focused);
   return result;
 }
 
-KnobColumnResult knob_column(const Fonts& fonts, float& value, const KnobSpec& spec, float width) {
+KnobColumnResult knob_column(const Fonts& fonts, float& value, const KnobSpec& knob_spec,
+                             float width) {
   KnobColumnResult result;
   const ImVec2 top = ImGui::GetCursorScreenPos();
   const float spacing = ImGui::GetStyle().ItemSpacing.y;
@@ -145,20 +147,21 @@ KnobColumnResult knob_column(const Fonts& fonts, float& value, const KnobSpec& s
   const auto centred = [&](float item_width) {
     return std::floor(top.x + (width - item_width) / 2);
   };
-  ImGui::PushID(spec.label);
+  ImGui::PushID(knob_spec.label);
 
-  ImGui::SetCursorScreenPos(ImVec2(centred(spec.size), top.y));
-  result.knob = knob(value, spec);
+  ImGui::SetCursorScreenPos(ImVec2(centred(knob_spec.size), top.y));
+  result.knob = knob(value, knob_spec);
 
-  const bool large = spec.size > kLargeKnob;
+  const bool large = knob_spec.size > kLargeKnob;
   ImFont& label_font = large ? *fonts.regular16 : *fonts.regular12;
   const float label_px = large ? 14.0f : 12.0f;
-  const float label_width = std::ceil(label_font.CalcTextSizeA(label_px, FLT_MAX, 0, spec.label).x);
+  const float label_width =
+      std::ceil(label_font.CalcTextSizeA(label_px, FLT_MAX, 0, knob_spec.label).x);
   ImGui::SetCursorScreenPos(ImVec2(centred(label_width), result.knob.square.max.y + spacing));
   ImGui::Dummy(ImVec2(label_width, label_px));
   result.label = last_item_rect();
   ImGui::GetWindowDrawList()->AddText(&label_font, label_px, result.label.min, palette::kTextGrey,
-                                      spec.label);
+                                      knob_spec.label);
 
   const float field_width = std::floor(std::min(width, kFieldWidth));
   ImGui::SetCursorScreenPos(ImVec2(centred(field_width), result.label.max.y + spacing));
@@ -173,8 +176,8 @@ KnobColumnResult knob_column(const Fonts& fonts, float& value, const KnobSpec& s
   // restores the value it started from).
   ImGuiStorage& storage = *ImGui::GetStateStorage();
   float edited = typing ? storage.GetFloat(field, value) : value;
-  ImGui::DragFloat("##value", &edited, kFieldSpeed, spec.min, spec.max,
-                   field_format(spec.unit).c_str(), ImGuiSliderFlags_AlwaysClamp);
+  ImGui::DragFloat("##value", &edited, kFieldSpeed, knob_spec.min, knob_spec.max,
+                   field_format(knob_spec.unit).c_str(), ImGuiSliderFlags_AlwaysClamp);
   if (ImGui::TempInputIsActive(field)) {
     storage.SetFloat(field, edited);
   } else {

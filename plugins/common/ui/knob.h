@@ -36,11 +36,12 @@ struct KnobColumnResult {
 };
 
 // The knob square at the cursor; `value` is edited in place and kept inside the range.
-KnobResult knob(float& value, const KnobSpec& spec);
+KnobResult knob(float& value, const KnobSpec& knob_spec);
 
 // The stack, centred in a column `width` wide that starts at the cursor; the cursor ends on the
 // line below the stack.
-KnobColumnResult knob_column(const Fonts& fonts, float& value, const KnobSpec& spec, float width);
+KnobColumnResult knob_column(const Fonts& fonts, float& value, const KnobSpec& knob_spec,
+                             float width);
 
 // The knob's angles in degrees, clockwise on screen from the positive x axis: the track starts
 // here and sweeps this far.

@@ -93,13 +93,13 @@ KnobRowsLayout draw_knob_rows(const ui::Fonts& fonts, Settings& settings, UiStat
     const KnobRow& row = kRows[i];
     if (row.advanced_only && !advanced) continue;
     const std::string label = row.band >= 0 ? format(row.label, row.band + 1) : row.label;
-    const ui::KnobSpec spec{label.c_str(),           row.min,  row.max,
-                            reset_of(row),           row.unit, row.size,
-                            ui::palette::kAccentPink};
+    const ui::KnobSpec knob_spec{label.c_str(),           row.min,  row.max,
+                                 reset_of(row),           row.unit, row.size,
+                                 ui::palette::kAccentPink};
     ImGui::SetCursorScreenPos(
         ImVec2(origin.x + static_cast<float>(index) * (column + spacing), origin.y));
     const ui::KnobColumnResult result =
-        ui::knob_column(fonts, value_of(settings, row), spec, column);
+        ui::knob_column(fonts, value_of(settings, row), knob_spec, column);
     if (result.knob.hovered || result.knob.focused) {
       state.hint = row.band >= 0
                        ? format(row.help, row.band + 1, settings.band_label(row.band).c_str())

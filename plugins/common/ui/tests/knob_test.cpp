@@ -23,19 +23,19 @@ constexpr ui::test::Xy kEmpty = {400, 400};  // no control at all
 constexpr ImU32 kAccent = IM_COL32(0xFF, 0x01, 0x60, 255);
 constexpr ImU32 kTextDim = IM_COL32(0x46, 0x4A, 0x52, 255);
 
-ui::KnobSpec spec(float min, float max, float reset = 0, float size = 64) {
+ui::KnobSpec knob_spec(float min, float max, float reset = 0, float size = 64) {
   return {"Test", min, max, reset, " dB", size, kAccent};
 }
 
 // One knob and one plain button in a window, frame by frame.
 struct Bench {
-  explicit Bench(ui::KnobSpec s, float v) : spec(s), value(v) {}
+  explicit Bench(ui::KnobSpec s, float v) : knob_spec(s), value(v) {}
 
   fw::HeadlessFrame::Draw draw() {
     return [this] {
       ui::test::in_window([this] {
         ImGui::SetCursorScreenPos(kAt);
-        result = ui::knob(value, spec);
+        result = ui::knob(value, knob_spec);
         ImGui::SetCursorScreenPos(kOther);
         ui::button("OTHER", *ui.fonts.regular12);
       });
@@ -43,11 +43,11 @@ struct Bench {
   }
   void frame() { ui.frame.frame(draw()); }
   void click(ImVec2 at) { ui.frame.click(at, draw()); }
-  ImVec2 centre() const { return {kAt.x + spec.size / 2, kAt.y + spec.size / 2}; }
+  ImVec2 centre() const { return {kAt.x + knob_spec.size / 2, kAt.y + knob_spec.size / 2}; }
   const ImDrawList& list() { return *ui::test::find_list(ui.frame.draw_data(), "##test"); }
 
   UiFrame ui{{1040, 650}, ui::test::Antialiasing::On};
-  ui::KnobSpec spec;
+  ui::KnobSpec knob_spec;
   float value;
   ui::KnobResult result;
 };
@@ -117,7 +117,7 @@ constexpr std::array kDrags = {
 TEST(Knob, DragLaw) {
   for (const DragRow& row : kDrags) {
     SCOPED_TRACE(row.name);
-    Bench b(spec(row.min, row.max), row.start);
+    Bench b(knob_spec(row.min, row.max), row.start);
     ImVec2 at = b.centre();
     b.ui.frame.move(at);
     b.frame();
@@ -139,7 +139,7 @@ TEST(Knob, DragLaw) {
 }
 
 TEST(Knob, MovingThePointerWithoutAPressChangesNothing) {
-  Bench b(spec(0, 100), 30);
+  Bench b(knob_spec(0, 100), 30);
   b.ui.frame.move(b.centre());
   b.frame();
   b.ui.frame.move(ImVec2(b.centre().x, b.centre().y - 50));
@@ -150,7 +150,7 @@ TEST(Knob, MovingThePointerWithoutAPressChangesNothing) {
 // A pointer that reaches the knob and presses between two frames (a busy host, a fast hand)
 // has not dragged yet: the way it came is no turn of the knob.
 TEST(Knob, ThePressFramesMovementIsNoDrag) {
-  Bench b(spec(0, 100), 30);
+  Bench b(knob_spec(0, 100), 30);
   b.ui.frame.move(ImVec2(b.centre().x, b.centre().y + 200));
   b.frame();
   b.ui.frame.move(b.centre());
@@ -178,7 +178,7 @@ TEST(Knob, DoubleClickSetsTheResetValue) {
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
-    Bench b(spec(row.min, row.max, row.reset), row.start);
+    Bench b(knob_spec(row.min, row.max, row.reset), row.start);
     const ImVec2 at(kAt.x + row.at.x, kAt.y + row.at.y);
     b.click(at);
     b.click(at);
@@ -187,7 +187,7 @@ TEST(Knob, DoubleClickSetsTheResetValue) {
 }
 
 TEST(Knob, TwoClicksFarApartInTimeAreNoDoubleClick) {
-  Bench b(spec(0, 100, 50), 10);
+  Bench b(knob_spec(0, 100, 50), 10);
   b.click(b.centre());
   b.ui.frame.frame(b.draw(), 1.0f);
   b.click(b.centre());
@@ -215,7 +215,7 @@ TEST(Knob, ArrowKeysStepWhileFocused) {
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
-    Bench b(spec(-24, 24), row.start);
+    Bench b(knob_spec(-24, 24), row.start);
     b.click(b.centre());
     ASSERT_TRUE(b.result.focused);
     b.ui.frame.move(ImVec2(kEmpty));  // keys act without the pointer on the knob
@@ -238,7 +238,7 @@ TEST(Knob, FocusComesWithAClickAndGoesWithAClickElsewhere) {
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
-    Bench b(spec(0, 100), 50);
+    Bench b(knob_spec(0, 100), 50);
     b.frame();
     EXPECT_FALSE(b.result.focused) << "no focus before a click";
     b.click(b.centre());
@@ -270,7 +270,7 @@ float degrees_at(ImVec2 c, ImVec2 p) {
 TEST(Knob, TrackIs65PointsFrom135DegreesThrough270) {
   for (const float size : {64.0f, 54.0f}) {
     SCOPED_TRACE(size);
-    Bench b(spec(0, 100, 0, size), 40);
+    Bench b(knob_spec(0, 100, 0, size), 40);
     b.ui.frame.leave();
     b.frame();
     const std::vector<ImVec2> track = polyline_points(b.list(), kTextDim);
@@ -303,7 +303,7 @@ TEST(Knob, ValueArcFollowsTheValue) {
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
-    Bench b(spec(-24, 24), row.value);
+    Bench b(knob_spec(-24, 24), row.value);
     b.ui.frame.leave();
     b.frame();
     const std::vector<ImVec2> arc = polyline_points(b.list(), kAccent);
@@ -344,7 +344,7 @@ std::optional<float> mean_radius(const ImDrawList& list, ImU32 colour, ImVec2 c)
 }
 
 TEST(Knob, FocusRingIsAnAccentCircleTwoPixelsOutsideTheTrack) {
-  Bench b(spec(0, 100), 0);  // at the minimum no value arc shares the colour
+  Bench b(knob_spec(0, 100), 0);  // at the minimum no value arc shares the colour
   b.ui.frame.leave();
   b.frame();
   EXPECT_FALSE(mean_radius(b.list(), kAccent, b.centre()).has_value());
@@ -365,7 +365,7 @@ TEST(Knob, PointerPointsAtTheValuesAngleBetweenTheCapsMiddleAndRim) {
   const float rc = 0.74f * (0.46f * 64 - 7);
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.value);
-    Bench b(spec(0, 100), row.value);
+    Bench b(knob_spec(0, 100), row.value);
     b.ui.frame.leave();
     b.frame();
     const std::optional<ImVec2> middle = centroid(b.list(), kTextBright, b.result.square);
