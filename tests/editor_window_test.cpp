@@ -114,6 +114,7 @@ TEST_P(EditorWindow, SizesStopAtTheMinimum) {
   ASSERT_TRUE(gui->get_size(p, &width, &height));
   EXPECT_EQ(width, 960u);
   EXPECT_EQ(height, 610u);
+  EXPECT_GT(session.host.dirty_marks, 0) << "the project must save the new size";
   close(session);
 }
 

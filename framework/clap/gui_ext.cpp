@@ -126,6 +126,8 @@ void PluginInstance::on_main_thread() {
   if (!host_gui_->request_resize(host_, size.width, size.height)) return;
   editor_->set_size(size);
   gui_->resize(size);
+  // The window size is saved with the project but is no parameter: the host must be told.
+  if (host_state_ != nullptr) host_state_->mark_dirty(host_);
 }
 
 void PluginInstance::deliver_gestures(const clap_output_events_t* out) {

@@ -110,6 +110,7 @@ bool PluginInstance::init() {
   host_latency_ = static_cast<const clap_host_latency_t*>(query(CLAP_EXT_LATENCY));
   host_tail_ = static_cast<const clap_host_tail_t*>(query(CLAP_EXT_TAIL));
   host_gui_ = static_cast<const clap_host_gui_t*>(query(CLAP_EXT_GUI));
+  host_state_ = static_cast<const clap_host_state_t*>(query(CLAP_EXT_STATE));
   phase_ = Phase::Inactive;
   return true;
 }

@@ -13,6 +13,7 @@
 #include <clap/ext/latency.h>
 #include <clap/ext/note-ports.h>
 #include <clap/ext/params.h>
+#include <clap/ext/state.h>
 #include <clap/ext/thread-check.h>
 #include <clap/plugin.h>
 #include <clap/stream.h>
@@ -124,6 +125,7 @@ class PluginInstance {
   const clap_host_params_t* host_params_ = nullptr;
   const clap_host_latency_t* host_latency_ = nullptr;
   const clap_host_tail_t* host_tail_ = nullptr;
+  const clap_host_state_t* host_state_ = nullptr;
 
   std::atomic<Phase> phase_{Phase::Created};
   std::uint32_t config_ = 0;

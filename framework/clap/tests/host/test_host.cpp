@@ -60,6 +60,7 @@ void tail_changed(const clap_host_t* host) {
 
 void state_mark_dirty(const clap_host_t* host) {
   check_main(host, "state.mark_dirty");
+  ++host_of(host).dirty_marks;
 }
 
 bool audio_ports_flag_supported(const clap_host_t* host, std::uint32_t) {

@@ -60,6 +60,7 @@ class TestHost {
   std::atomic<int> latency_changes{0};
   std::atomic<int> tail_changes{0};
   std::atomic<int> flush_requests{0};
+  std::atomic<int> dirty_marks{0};
   std::atomic<bool> callback_requested{false};
 
   // What the plug-in's editor asked of the host window: resize requests in order, and the timers
