@@ -303,9 +303,10 @@ TEST_F(ControlsWindow, PitchPopupForAudioAndForNote) {
 
   HostKeyboard keyboard;
   keyboard.escape();
-  const auto [x, y] = fill_point(picker.picker->classes[5]);
-  EXPECT_TRUE(wait_for({&session}, [&] { return !near(parent.pixel(x, y), rgb(kSelected)); }))
-      << "Escape closes it";
+  const std::pair<int, int> f = fill_point(picker.picker->classes[5]);
+  EXPECT_TRUE(wait_for({&session}, [&] {
+    return !near(parent.pixel(f.first, f.second), rgb(kSelected));
+  })) << "Escape closes it";
   close_editor(session);
 }
 
