@@ -18,6 +18,7 @@ struct ParamAssignment {
 
 inline constexpr uint32_t kDefaultBlockSize = 512;
 inline constexpr uint32_t kMaxBlockSize = 65536;
+inline constexpr uint32_t kMaxJobs = 256;
 
 struct Options {
   std::string input;
@@ -32,8 +33,15 @@ struct Options {
   bool list_params = false;
   bool latency_compensation = true;
   bool help = false;
+  // The batch form: every input rendered into out_dir under its own name.
+  std::vector<std::string> inputs;
+  std::string out_dir;
+  uint32_t jobs = 0;  // 0: one per core
+  bool overwrite = false;
+  bool plots = false;  // a picture beside each output
 
   bool renders() const { return !input.empty(); }
+  bool batch() const { return !out_dir.empty(); }
 };
 
 // `args` excludes the program name.

@@ -64,8 +64,8 @@ size_t AudioReader::read(float* interleaved, size_t frames) {
   return got > 0 ? static_cast<size_t>(got) : 0;
 }
 
-Result<AudioWriter> AudioWriter::create(const std::string& path, int sample_rate,
-                                        uint32_t channels) {
+Result<AudioWriter> AudioWriter::create(const std::string& path, int sample_rate, uint32_t channels,
+                                        Existing existing) {
   const std::optional<int> format = format_for(path);
   if (!format)
     return Failure{"cannot write " + path + ": unknown format (use .wav, .flac or .aiff)"};
@@ -77,7 +77,7 @@ Result<AudioWriter> AudioWriter::create(const std::string& path, int sample_rate
     return Failure{"cannot write " + path + ": its format cannot hold " +
                    std::to_string(sample_rate) + " Hz audio"};
   }
-  auto temp = TempFile::create(path);
+  auto temp = TempFile::create(path, existing);
   if (!temp.ok()) return Failure{temp.error()};
   SNDFILE* file = sf_open_fd(temp->fd(), SFM_WRITE, &sf, SF_FALSE);
   if (file == nullptr)

@@ -41,7 +41,8 @@ class AudioReader {
 class AudioWriter {
  public:
   // Fails at once when the path cannot be written or its extension names no known format.
-  static Result<AudioWriter> create(const std::string& path, int sample_rate, uint32_t channels);
+  static Result<AudioWriter> create(const std::string& path, int sample_rate, uint32_t channels,
+                                    Existing existing = Existing::Replace);
 
   Status write(const float* interleaved, size_t frames);
   // Finishes the file and renames it onto the target path.

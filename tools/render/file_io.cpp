@@ -5,19 +5,28 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
 namespace render {
+namespace {
+
+constexpr const char* kExistsReason = "it exists (--overwrite replaces it)";
+
+}  // namespace
 
 Failure TempFile::failure(const std::string& reason) const {
   return Failure{"cannot write " + final_path_ + ": " + reason};
 }
 
-Result<TempFile> TempFile::create(const std::string& final_path) {
+Result<TempFile> TempFile::create(const std::string& final_path, Existing existing) {
   struct stat target {};
   if (stat(final_path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
     return Failure{"cannot write " + final_path + ": it is a directory"};
+  }
+  if (existing == Existing::Keep && lstat(final_path.c_str(), &target) == 0) {
+    return Failure{"cannot write " + final_path + ": " + kExistsReason};
   }
   std::string pattern = final_path + ".partial-XXXXXX";
   const int fd = mkstemp(pattern.data());
@@ -26,13 +35,14 @@ Result<TempFile> TempFile::create(const std::string& final_path) {
   const mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
-  return TempFile(final_path, std::move(pattern), fd);
+  return TempFile(final_path, std::move(pattern), fd, existing);
 }
 
 TempFile::TempFile(TempFile&& other) noexcept
     : final_path_(std::move(other.final_path_)),
       temp_path_(std::move(other.temp_path_)),
       fd_(std::exchange(other.fd_, -1)),
+      existing_(other.existing_),
       committed_(std::exchange(other.committed_, true)) {}
 
 TempFile::~TempFile() {
@@ -53,7 +63,10 @@ Status TempFile::write_all(std::span<const uint8_t> bytes) {
 Status TempFile::commit() {
   const int fd = std::exchange(fd_, -1);
   if (close(fd) != 0) return failure(std::strerror(errno));
-  if (rename(temp_path_.c_str(), final_path_.c_str()) != 0) return failure(std::strerror(errno));
+  const unsigned flags = existing_ == Existing::Keep ? RENAME_NOREPLACE : 0;
+  if (renameat2(AT_FDCWD, temp_path_.c_str(), AT_FDCWD, final_path_.c_str(), flags) != 0) {
+    return failure(errno == EEXIST ? kExistsReason : std::strerror(errno));
+  }
   committed_ = true;
   return {};
 }

@@ -12,10 +12,15 @@
 
 namespace render {
 
+// Whether a commit may replace a file already at the target.
+enum class Existing { Replace, Keep };
+
 class TempFile {
  public:
-  // Creates "<final_path>.partial-XXXXXX"; fails at once when the target cannot be written.
-  static Result<TempFile> create(const std::string& final_path);
+  // Creates "<final_path>.partial-XXXXXX"; fails at once when the target cannot be written
+  // (or, with Existing::Keep, already exists).
+  static Result<TempFile> create(const std::string& final_path,
+                                 Existing existing = Existing::Replace);
   TempFile(TempFile&& other) noexcept;
   TempFile& operator=(TempFile&&) = delete;
   ~TempFile();  // removes the temporary unless committed
@@ -24,17 +29,22 @@ class TempFile {
   const std::string& final_path() const { return final_path_; }
 
   Status write_all(std::span<const uint8_t> bytes);
-  // Closes the temporary and renames it onto the target.
+  // Closes the temporary and renames it onto the target; with Existing::Keep the rename is
+  // atomic with the check, so a file that appeared meanwhile is still kept.
   Status commit();
 
  private:
-  TempFile(std::string final_path, std::string temp_path, int fd)
-      : final_path_(std::move(final_path)), temp_path_(std::move(temp_path)), fd_(fd) {}
+  TempFile(std::string final_path, std::string temp_path, int fd, Existing existing)
+      : final_path_(std::move(final_path)),
+        temp_path_(std::move(temp_path)),
+        fd_(fd),
+        existing_(existing) {}
   Failure failure(const std::string& reason) const;
 
   std::string final_path_;
   std::string temp_path_;
   int fd_ = -1;
+  Existing existing_;
   bool committed_ = false;
 };
 

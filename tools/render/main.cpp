@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "args.h"
+#include "batch_command.h"
 #include "interrupt.h"
 #include "plot.h"
 #include "render_command.h"
@@ -20,6 +21,16 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::fputs(render::usage_text().c_str(), stdout);
     return 0;
+  }
+  if (options->batch()) {
+    const auto outcome = render::run_batch(*options);
+    render::release_plot_caches();
+    std::fflush(stdout);
+    if (!outcome.ok()) {
+      std::fprintf(stderr, "tessork-render: %s\n", outcome.error().c_str());
+      return 1;
+    }
+    return outcome->failed == 0 ? 0 : 1;
   }
   const render::Status status = render::run_command(*options);
   render::release_plot_caches();

@@ -10,25 +10,27 @@
 #include <memory>
 #include <numbers>
 
+#include "gain_map_panel.h"
+#include "plot_paint.h"
+
 namespace render {
 namespace {
 
 constexpr double kDbSpan = 60;
 constexpr double kDbGridStep = 6;
 
-struct Rgba {
-  double r, g, b, a;
-};
+// The two panels share left edge, width and time axis; the right margin holds the colour scale.
+constexpr double kLeft = 78;
+constexpr double kRight = 110;
+constexpr double kLevelTop = 62;
+constexpr double kLevelHeight = 178;
+constexpr double kMapTop = 262;
+constexpr double kMapHeight = 236;
+
 constexpr Rgba kInputLine{0.45, 0.45, 0.45, 1};
 constexpr Rgba kOutputLine{0.08, 0.33, 0.78, 1};
 constexpr Rgba kRaisedFill{0.15, 0.68, 0.28, 0.35};
 constexpr Rgba kLoweredFill{0.93, 0.45, 0.08, 0.35};
-constexpr Rgba kGrid{0.88, 0.88, 0.88, 1};
-constexpr Rgba kText{0.15, 0.15, 0.15, 1};
-
-void set(cairo_t* cr, const Rgba& c) {
-  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
 
 double finite_max(const std::vector<double>& values, double fallback) {
   double best = fallback;
@@ -48,38 +50,32 @@ double time_step(double seconds) {
   return std::ceil(seconds / 10 / 600) * 600;
 }
 
-void text_at(cairo_t* cr, const std::string& text, double x, double y, double align_x) {
-  cairo_text_extents_t extents{};
-  cairo_text_extents(cr, text.c_str(), &extents);
-  cairo_move_to(cr, x - extents.x_advance * align_x, y);
-  cairo_show_text(cr, text.c_str());
-}
-
-void draw_grid(cairo_t* cr, const PlotFrame& f) {
+// The level panel's grid; the time labels go under the gain map, the bottom panel.
+void draw_grid(cairo_t* cr, const PlotFrame& f, double time_labels_y) {
   cairo_set_line_width(cr, 1);
   cairo_set_font_size(cr, 13);
   for (double db = f.db_top; db >= f.db_bottom - 1e-9; db -= kDbGridStep) {
-    set(cr, kGrid);
+    set_colour(cr, kPlotGrid);
     cairo_move_to(cr, f.left, std::round(f.y(db)) + 0.5);
     cairo_line_to(cr, f.left + f.width, std::round(f.y(db)) + 0.5);
     cairo_stroke(cr);
-    set(cr, kText);
+    set_colour(cr, kPlotText);
     char label[32];
     std::snprintf(label, sizeof label, "%+.0f", db);
     text_at(cr, db == 0 ? "0" : label, f.left - 8, f.y(db) + 4, 1);
   }
   const double step = time_step(f.seconds);
   for (double t = 0; t <= f.seconds + 1e-9; t += step) {
-    set(cr, kGrid);
+    set_colour(cr, kPlotGrid);
     cairo_move_to(cr, std::round(f.x(t)) + 0.5, f.top);
     cairo_line_to(cr, std::round(f.x(t)) + 0.5, f.top + f.height);
     cairo_stroke(cr);
-    set(cr, kText);
+    set_colour(cr, kPlotText);
     char label[32];
     std::snprintf(label, sizeof label, "%g", t);
-    text_at(cr, label, f.x(t), f.top + f.height + 18, 0.5);
+    text_at(cr, label, f.x(t), time_labels_y + 18, 0.5);
   }
-  text_at(cr, "time (s)", f.left + f.width / 2, f.top + f.height + 40, 0.5);
+  text_at(cr, "time (s)", f.left + f.width / 2, time_labels_y + 40, 0.5);
   cairo_save(cr);
   cairo_translate(cr, 22, f.top + f.height / 2);
   cairo_rotate(cr, -std::numbers::pi / 2);
@@ -107,7 +103,7 @@ void draw_fills(cairo_t* cr, const LevelPlot& plot, const PlotFrame& f) {
     size_t end = start + 1;
     while (end < count && lift(end) == sign) ++end;
     if (sign != 0 && end - start > 1) {
-      set(cr, sign > 0 ? kRaisedFill : kLoweredFill);
+      set_colour(cr, sign > 0 ? kRaisedFill : kLoweredFill);
       for (size_t i = start; i < end; ++i) cairo_line_to(cr, x_at(i), f.y(plot.output_db[i]));
       for (size_t i = end; i-- > start;) cairo_line_to(cr, x_at(i), f.y(plot.input_db[i]));
       cairo_close_path(cr);
@@ -120,7 +116,7 @@ void draw_fills(cairo_t* cr, const LevelPlot& plot, const PlotFrame& f) {
 void draw_curve(cairo_t* cr, const std::vector<double>& db, double hop_seconds, const PlotFrame& f,
                 const Rgba& colour, double width) {
   if (db.empty()) return;
-  set(cr, colour);
+  set_colour(cr, colour);
   cairo_set_line_width(cr, width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   // Each value holds for its hop, so a curve is drawn at the hop's middle.
@@ -151,11 +147,11 @@ void draw_legend(cairo_t* cr, const PlotFrame& f) {
     cairo_text_extents_t extents{};
     cairo_text_extents(cr, it->label, &extents);
     x -= extents.x_advance;
-    set(cr, kText);
+    set_colour(cr, kPlotText);
     cairo_move_to(cr, x, f.top - 12);
     cairo_show_text(cr, it->label);
     x -= 24;
-    set(cr, it->colour);
+    set_colour(cr, it->colour);
     if (it->line) {
       cairo_set_line_width(cr, 2);
       cairo_move_to(cr, x, f.top - 16.5);
@@ -182,21 +178,31 @@ double PlotFrame::y(double db) const {
   return top + height * (db_top - clamped) / (db_top - db_bottom);
 }
 
+double MapFrame::y(double hz) const {
+  const double position = std::log(hz / kBandLowHz) / std::log(kBandHighHz / kBandLowHz);
+  return top + height * (1 - position);
+}
+
 PlotFrame plot_frame(const LevelPlot& plot) {
   const size_t hops = std::max(plot.input_db.size(), plot.output_db.size());
   const double peak =
       std::max(finite_max(plot.input_db, -kDbSpan), finite_max(plot.output_db, -kDbSpan));
   const double db_top = std::ceil(peak / kDbGridStep) * kDbGridStep;
-  return PlotFrame{78,
-                   62,
-                   kPlotWidth - 78 - 28,
-                   kPlotHeight - 62 - 62,
+  return PlotFrame{kLeft,
+                   kLevelTop,
+                   kPlotWidth - kLeft - kRight,
+                   kLevelHeight,
                    std::max(static_cast<double>(hops) * plot.hop_seconds, plot.hop_seconds),
                    db_top,
                    db_top - kDbSpan};
 }
 
-Result<std::vector<uint8_t>> draw_level_plot(const LevelPlot& plot) {
+MapFrame map_frame(const LevelPlot& plot) {
+  const PlotFrame level = plot_frame(plot);
+  return MapFrame{level.left, kMapTop, level.width, kMapHeight, level.seconds};
+}
+
+Result<std::vector<uint8_t>> draw_render_plot(const LevelPlot& plot, const GainMap& gain_map) {
   const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPlotWidth, kPlotHeight),
       cairo_surface_destroy);
@@ -207,7 +213,7 @@ Result<std::vector<uint8_t>> draw_level_plot(const LevelPlot& plot) {
   cairo_paint(cr);
   const PlotFrame frame = plot_frame(plot);
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  draw_grid(cr, frame);
+  draw_grid(cr, frame, kMapTop + kMapHeight);
   cairo_save(cr);
   cairo_rectangle(cr, frame.left, frame.top, frame.width, frame.height);
   cairo_clip(cr);
@@ -216,7 +222,8 @@ Result<std::vector<uint8_t>> draw_level_plot(const LevelPlot& plot) {
   draw_curve(cr, plot.output_db, plot.hop_seconds, frame, kOutputLine, 1.8);
   cairo_restore(cr);
   draw_legend(cr, frame);
-  set(cr, kText);
+  draw_gain_map_panel(cr, gain_map, map_frame(plot));
+  set_colour(cr, kPlotText);
   cairo_set_font_size(cr, 16);
   text_at(cr, plot.title, frame.left, 30, 0);
 

@@ -30,6 +30,12 @@ void Progress::finish() {
   std::fflush(out_);
 }
 
+void Progress::clear_line() {
+  if (!terminal_ || shown_percent_ < 0) return;
+  std::fprintf(out_, "\r%*s\r", kBarWidth + 20, "");
+  shown_percent_ = -1;
+}
+
 void Progress::draw(int percent) {
   shown_percent_ = percent;
   if (terminal_) {

@@ -13,6 +13,8 @@ class Progress {
 
   void update(uint64_t done_frames);
   void finish();
+  // Blanks a bar drawn in place so other lines can be printed; the next update redraws it.
+  void clear_line();
 
  private:
   void draw(int percent);

@@ -78,6 +78,7 @@ class AudioThreadRun {
       got = job_.reader.read(interleaved.data(),
                              std::min<uint64_t>(frames, input_frames_ - position));
       job_.input_level.add(interleaved.data(), got);
+      if (job_.input_spectrum != nullptr) job_.input_spectrum->add(interleaved.data(), got);
     }
     // Past the end of the file (or a file shorter than its header said): silence.
     std::fill(interleaved.begin() + static_cast<std::ptrdiff_t>(got * channels_), interleaved.end(),
@@ -112,6 +113,7 @@ class AudioThreadRun {
         interleaved[f * channels_ + c] = buffers_.output[c][first + f];
     }
     job_.output_level.add(interleaved.data(), count);
+    if (job_.output_spectrum != nullptr) job_.output_spectrum->add(interleaved.data(), count);
     return job_.writer.write(interleaved.data(), count);
   }
 
@@ -124,7 +126,7 @@ class AudioThreadRun {
 
 }  // namespace
 
-Status render_stream(RenderJob& job, Progress& progress) {
+Status render_stream(RenderJob& job, const ProgressReport& report) {
   AudioThreadRun run(job);
   std::mutex mutex;
   std::condition_variable finished_signal;
@@ -145,11 +147,11 @@ Status render_stream(RenderJob& job, Progress& progress) {
         break;
       }
     }
-    progress.update(run.done_frames());
+    report(run.done_frames());
     job.plugin.run_main_thread_callback();
   }
   audio_thread.join();
-  if (status.ok()) progress.finish();
+  if (status.ok()) report(run.done_frames());
   return status;
 }
 

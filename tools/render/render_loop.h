@@ -7,12 +7,13 @@
 // silence after the input, so the output lines up with the input and has its length.
 
 #include <cstdint>
+#include <functional>
 
 #include "audio_file.h"
+#include "band_spectrum.h"
 #include "event_list.h"
 #include "level_meter.h"
 #include "plugin_instance.h"
-#include "progress.h"
 #include "result.h"
 
 namespace render {
@@ -26,9 +27,15 @@ struct RenderJob {
   uint32_t skip_frames;
   LevelMeter& input_level;
   LevelMeter& output_level;
+  BandSpectrum* input_spectrum;  // null when no plot is drawn
+  BandSpectrum* output_spectrum;
 };
 
+// Told the frames processed so far, about ten times a second, on the thread that called
+// render_stream.
+using ProgressReport = std::function<void(uint64_t done_frames)>;
+
 // [main] The plug-in must be active; it is still active on return.
-Status render_stream(RenderJob& job, Progress& progress);
+Status render_stream(RenderJob& job, const ProgressReport& report);
 
 }  // namespace render

@@ -39,4 +39,16 @@ std::string format_summary(const RenderSummary& s) {
   return s.plugin_name + ": " + s.input_path + " -> " + s.output_path + "\n" + text;
 }
 
+std::string format_batch_summary(const BatchSummary& s) {
+  const double speed = s.audio_seconds / std::max(s.wall_seconds, 1e-6);
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "batch: %zu files, %zu rendered, %zu failed\n"
+                "  audio    %.2f s rendered in %.2f s by %u worker%s\n"
+                "  speed    %.1fx real time\n",
+                s.files, s.files - s.failed, s.failed, s.audio_seconds, s.wall_seconds, s.workers,
+                s.workers == 1 ? "" : "s", speed);
+  return text;
+}
+
 }  // namespace render

@@ -1,6 +1,7 @@
 #pragma once
-// The closing lines of a render: format, latency, levels and speed. [main]
+// The closing lines of a render: format, latency, levels and speed. [any]
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,5 +22,16 @@ struct RenderSummary {
 };
 
 std::string format_summary(const RenderSummary& s);
+
+// The closing lines of a batch: how many files, how much audio, how fast over all workers.
+struct BatchSummary {
+  size_t files = 0;
+  size_t failed = 0;
+  double audio_seconds = 0;  // of the files rendered
+  double wall_seconds = 0;
+  uint32_t workers = 0;
+};
+
+std::string format_batch_summary(const BatchSummary& s);
 
 }  // namespace render

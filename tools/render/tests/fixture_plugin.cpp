@@ -5,9 +5,11 @@
 // So a silent input rendered with latency compensation shows each note at the sample it was
 // sent for. It also checks the host: calls on the wrong thread or in the wrong order fail.
 //
-// Built twice: the full fixture (stereo and mono through audio-ports-config, CLAP notes
-// preferred, 100 frames of latency) and, with FIXTURE_PLAIN, a plug-in with fixed stereo ports,
-// MIDI-only notes and no latency extension, for the host's fallback paths.
+// Built three times: the full fixture (stereo and mono through audio-ports-config, CLAP notes
+// preferred, 100 frames of latency); with FIXTURE_PLAIN, a plug-in with fixed stereo ports,
+// MIDI-only notes and no latency extension, for the host's fallback paths; and with
+// FIXTURE_SHAPES, the full fixture plus a "mode" parameter whose "High cut" setting lowers
+// everything above 1 kHz by 12 dB, so a gain map has a known answer that varies by frequency.
 
 #include <clap/entry.h>
 #include <clap/ext/audio-ports.h>
@@ -29,14 +31,24 @@
 
 namespace {
 
-#ifdef FIXTURE_PLAIN
+#if defined(FIXTURE_PLAIN)
 constexpr bool kPlain = true;
+constexpr bool kShapes = false;
 constexpr uint32_t kLatency = 0;
 constexpr char kPluginId[] = "org.tessork.render-fixture-plain";
+constexpr char kPluginName[] = "Render Fixture Plain";
+#elif defined(FIXTURE_SHAPES)
+constexpr bool kPlain = false;
+constexpr bool kShapes = true;
+constexpr uint32_t kLatency = 100;
+constexpr char kPluginId[] = "org.tessork.render-fixture-shapes";
+constexpr char kPluginName[] = "Render Fixture Shapes";
 #else
 constexpr bool kPlain = false;
+constexpr bool kShapes = false;
 constexpr uint32_t kLatency = 100;
 constexpr char kPluginId[] = "org.tessork.render-fixture";
+constexpr char kPluginName[] = "Render Fixture";
 #endif
 
 constexpr double kNoteOnMark = 0.5;
@@ -52,6 +64,48 @@ constexpr clap_id text_id_hash(const char* id) {
 }
 constexpr clap_id kGainId = text_id_hash("gain");
 constexpr clap_id kBypassId = text_id_hash("bypass");
+constexpr clap_id kModeId = text_id_hash("mode");
+
+// High cut: low + kHighShare · high from a Linkwitz–Riley crossover (two Butterworth sections
+// per side) at kCutHz. Its two outputs are in phase and |low| = 1 / (1 + r⁴),
+// |high| = r⁴ / (1 + r⁴) with r = f / kCutHz, so the gain is (1 + kHighShare · r⁴) / (1 + r⁴):
+// 0 dB well below 1 kHz, 20·log10(kHighShare) = -12.04 dB well above.
+constexpr double kCutHz = 1000;
+constexpr double kHighShare = 0.25;
+
+struct Biquad {
+  double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+  double z1 = 0, z2 = 0;
+  double step(double x) {
+    const double y = b0 * x + z1;
+    z1 = b1 * x - a1 * y + z2;
+    z2 = b2 * x - a2 * y;
+    return y;
+  }
+};
+
+// Butterworth low- or high-pass at kCutHz by the bilinear transform (Q = 1/√2).
+Biquad butterworth(double rate, bool high) {
+  const double w = 2 * 3.14159265358979323846 * kCutHz / rate;
+  const double alpha = std::sin(w) / std::sqrt(2.0);
+  const double cosw = std::cos(w);
+  const double a0 = 1 + alpha;
+  Biquad f;
+  f.b1 = (high ? -(1 + cosw) : 1 - cosw) / a0;
+  f.b0 = f.b2 = (high ? 1 + cosw : 1 - cosw) / 2 / a0;
+  f.a1 = -2 * cosw / a0;
+  f.a2 = (1 - alpha) / a0;
+  return f;
+}
+
+struct HighCut {
+  Biquad low[2], high[2];
+  double step(double x) {
+    const double l = low[1].step(low[0].step(x));
+    const double h = high[1].step(high[0].step(x));
+    return l + kHighShare * h;
+  }
+};
 
 struct Fixture {
   clap_plugin_t plugin;
@@ -59,6 +113,7 @@ struct Fixture {
   const clap_host_thread_check_t* thread_check = nullptr;
   double gain_db = 0;
   bool bypass = false;
+  bool high_cut = false;
   uint32_t channels = 2;
   uint32_t max_frames = 0;
   bool callback_served = false;
@@ -66,6 +121,7 @@ struct Fixture {
   bool processing = false;
   std::vector<std::vector<float>> delay;  // per channel, kLatency frames
   size_t delay_pos = 0;
+  std::vector<HighCut> cuts;  // per channel
 };
 
 Fixture& self(const clap_plugin_t* p) {
@@ -86,6 +142,8 @@ bool set_param(Fixture& f, clap_id id, double value) {
     f.gain_db = std::fmin(std::fmax(value, -kMaxGainDb), kMaxGainDb);
   } else if (id == kBypassId) {
     f.bypass = value > 0.5;
+  } else if (kShapes && id == kModeId) {
+    f.high_cut = value > 0.5;
   } else {
     return false;
   }
@@ -93,11 +151,11 @@ bool set_param(Fixture& f, clap_id id, double value) {
 }
 
 uint32_t params_count(const clap_plugin_t*) {
-  return 2;
+  return kShapes ? 3 : 2;
 }
 
-bool params_get_info(const clap_plugin_t*, uint32_t index, clap_param_info_t* info) {
-  if (index > 1) return false;
+bool params_get_info(const clap_plugin_t* p, uint32_t index, clap_param_info_t* info) {
+  if (index >= params_count(p)) return false;
   *info = clap_param_info_t{};
   if (index == 0) {
     info->id = kGainId;
@@ -105,10 +163,15 @@ bool params_get_info(const clap_plugin_t*, uint32_t index, clap_param_info_t* in
     std::snprintf(info->name, sizeof info->name, "Gain");
     info->min_value = -kMaxGainDb;
     info->max_value = kMaxGainDb;
-  } else {
+  } else if (index == 1) {
     info->id = kBypassId;
     info->flags = CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_BYPASS;
     std::snprintf(info->name, sizeof info->name, "Bypass");
+    info->max_value = 1;
+  } else {
+    info->id = kModeId;
+    info->flags = CLAP_PARAM_IS_STEPPED;
+    std::snprintf(info->name, sizeof info->name, "Mode");
     info->max_value = 1;
   }
   return true;
@@ -118,17 +181,27 @@ bool params_get_value(const clap_plugin_t* p, clap_id id, double* value) {
   const Fixture& f = self(p);
   if (id == kGainId) *value = f.gain_db;
   if (id == kBypassId) *value = f.bypass ? 1 : 0;
-  return id == kGainId || id == kBypassId;
+  if (kShapes && id == kModeId) *value = f.high_cut ? 1 : 0;
+  return id == kGainId || id == kBypassId || (kShapes && id == kModeId);
 }
 
 bool params_value_to_text(const clap_plugin_t*, clap_id id, double value, char* out,
                           uint32_t size) {
   if (id == kGainId) return std::snprintf(out, size, "%g dB", value) > 0;
   if (id == kBypassId) return std::snprintf(out, size, "%s", value > 0.5 ? "On" : "Off") > 0;
+  if (kShapes && id == kModeId) {
+    return std::snprintf(out, size, "%s", value > 0.5 ? "High cut" : "Gain") > 0;
+  }
   return false;
 }
 
 bool params_text_to_value(const clap_plugin_t*, clap_id id, const char* text, double* value) {
+  if (kShapes && id == kModeId) {
+    const bool cut = strcasecmp(text, "high cut") == 0;
+    if (!cut && strcasecmp(text, "gain") != 0) return false;
+    *value = cut ? 1 : 0;
+    return true;
+  }
   if (id == kBypassId) {
     const bool on = strcasecmp(text, "on") == 0;
     if (!on && strcasecmp(text, "off") != 0) return false;
@@ -296,6 +369,9 @@ bool plugin_activate(const clap_plugin_t* p, double rate, uint32_t min_frames,
   }
   f.delay.assign(f.channels, std::vector<float>(kLatency, 0.0f));
   f.delay_pos = 0;
+  const HighCut cut{{butterworth(rate, false), butterworth(rate, false)},
+                    {butterworth(rate, true), butterworth(rate, true)}};
+  f.cuts.assign(f.channels, cut);
   f.max_frames = max_frames;
   f.active = true;
   return true;
@@ -359,8 +435,9 @@ clap_process_status plugin_process(const clap_plugin_t* plugin, const clap_proce
     }
     const double gain = f.bypass ? 1.0 : std::pow(10.0, f.gain_db / 20.0);
     for (uint32_t c = 0; c < f.channels; ++c) {
-      const float x =
-          static_cast<float>(p->audio_inputs[0].data32[c][i] * gain + (c == 0 ? mark : 0));
+      double in = p->audio_inputs[0].data32[c][i];
+      if (f.high_cut && !f.bypass) in = f.cuts[c].step(in);
+      const float x = static_cast<float>(in * gain + (c == 0 ? mark : 0));
       float& out = p->audio_outputs[0].data32[c][i];
       if (kLatency == 0) {
         out = x;
@@ -394,10 +471,7 @@ void plugin_on_main_thread(const clap_plugin_t* p) {
 
 const char* kFeatures[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, nullptr};
 const clap_plugin_descriptor_t kDescriptor{
-    CLAP_VERSION, kPluginId, kPlain ? "Render Fixture Plain" : "Render Fixture",
-    "Tessork",    "",        nullptr,
-    nullptr,      "1.0",     "",
-    kFeatures};
+    CLAP_VERSION, kPluginId, kPluginName, "Tessork", "", nullptr, nullptr, "1.0", "", kFeatures};
 
 uint32_t factory_count(const clap_plugin_factory_t*) {
   return 1;

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -68,7 +69,7 @@ TEST_F(LevelPlotDrawing, TintsRaisedLevelsGreenAndLoweredLevelsOrange) {
   LevelPlot plot{"test", 0.01, std::vector<double>(200, -20.0), {}};
   plot.output_db.assign(100, -10.0);
   plot.output_db.resize(200, -30.0);
-  const auto png = draw_level_plot(plot);
+  const auto png = draw_render_plot(plot, {});
   ASSERT_TRUE(png.ok()) << png.error();
   const DecodedPng image(*png);
   ASSERT_TRUE(image.ok());
@@ -88,7 +89,61 @@ TEST_F(LevelPlotDrawing, SilenceSitsOnTheBottomEdge) {
   const PlotFrame frame = plot_frame(plot);
   EXPECT_EQ(frame.y(-INFINITY), frame.top + frame.height);
   EXPECT_EQ(frame.y(frame.db_top), frame.top);
-  EXPECT_TRUE(draw_level_plot(plot).ok());
+  EXPECT_TRUE(draw_render_plot(plot, {}).ok());
+}
+
+bool bluish(Pixel p) {
+  return p.b > p.r + 60 && p.b > p.g + 30;
+}
+bool pinkish(Pixel p) {
+  return p.r > p.g + 60 && p.b > p.g + 30;
+}
+bool dark(Pixel p) {
+  return p.r < 60 && p.g < 60 && p.b < 60;
+}
+bool light_grey(Pixel p) {
+  return p.r > 180 && std::abs(p.r - p.g) < 8 && std::abs(p.r - p.b) < 8;
+}
+
+TEST_F(LevelPlotDrawing, ColoursEachGainMapCellByItsGain) {
+  // Two seconds in 0.02 s columns. First second: +12 dB below 1 kHz, -12 dB above; second
+  // second: unchanged below 1 kHz, no input above.
+  GainMap map{0.02, 100, BandLayout::for_rate(48000).edges_hz, {}};
+  const size_t split = map.row_of(1000);
+  for (size_t column = 0; column < map.columns; ++column) {
+    for (size_t row = 0; row < map.rows(); ++row) {
+      const bool first = column < 50, low = row < split;
+      map.gain_db.push_back(first ? (low ? 12.0f : -12.0f) : (low ? 0.0f : NAN));
+    }
+  }
+  const LevelPlot levels{"map", 0.01, std::vector<double>(200, -20.0),
+                         std::vector<double>(200, -20.0)};
+  const auto png = draw_render_plot(levels, map);
+  ASSERT_TRUE(png.ok()) << png.error();
+  const DecodedPng image(*png);
+  ASSERT_TRUE(image.ok());
+
+  struct Spot {
+    const char* name;
+    double seconds, hz;
+    bool (*looks)(Pixel);
+  };
+  const std::array kSpots{
+      Spot{"lift", 0.5, 100, bluish},          Spot{"cut", 0.5, 5000, pinkish},
+      Spot{"no change", 1.5, 100, light_grey}, Spot{"no input", 1.5, 5000, dark},
+      Spot{"lift at 20 Hz", 0.5, 21, bluish},  Spot{"cut at 20 kHz", 0.5, 19500, pinkish},
+  };
+  const MapFrame frame = map_frame(levels);
+  for (const Spot& spot : kSpots) {
+    SCOPED_TRACE(spot.name);
+    const Pixel p = image.at(frame.x(spot.seconds), frame.y(spot.hz));
+    EXPECT_TRUE(spot.looks(p)) << p.r << " " << p.g << " " << p.b;
+  }
+  // The colour scale beside the panel runs from lift at the top to cut at the bottom.
+  const double bar_x = frame.left + frame.width + 29;
+  EXPECT_TRUE(bluish(image.at(bar_x, frame.top + 3)));
+  EXPECT_TRUE(pinkish(image.at(bar_x, frame.top + frame.height - 3)));
+  EXPECT_TRUE(light_grey(image.at(bar_x, frame.top + frame.height / 2)));
 }
 
 }  // namespace

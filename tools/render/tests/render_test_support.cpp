@@ -118,6 +118,16 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
+render::GainMap gain_map_of(const Audio& input, const Audio& output) {
+  render::BandSpectrum in(static_cast<uint32_t>(input.channels), input.sample_rate);
+  render::BandSpectrum out(static_cast<uint32_t>(output.channels), output.sample_rate);
+  in.add(input.samples.data(), input.frames());
+  out.add(output.samples.data(), output.frames());
+  in.finish();
+  out.finish();
+  return render::compare_spectra(in, out);
+}
+
 double max_difference(const Audio& a, const Audio& b) {
   if (a.sample_rate != b.sample_rate || a.channels != b.channels ||
       a.samples.size() != b.samples.size()) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "gain_map.h"
+
 namespace render_test {
 
 // A fresh folder per test, removed afterwards.
@@ -40,6 +42,9 @@ void write_audio(const std::string& path, const Audio& audio, int format);
 void write_wav(const std::string& path, const Audio& audio);
 Audio read_audio(const std::string& path);
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// The gain map of two aligned files, measured as --plot measures it.
+render::GainMap gain_map_of(const Audio& input, const Audio& output);
 
 // max |a - b| over the common samples; infinity when the shapes differ.
 double max_difference(const Audio& a, const Audio& b);
