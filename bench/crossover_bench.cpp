@@ -1,14 +1,17 @@
-// Cost of the harmonic crossover and band dynamics per stereo frame at 48 kHz, the pitch follower's
-// upkeep included (a recompute every 16 frames), on white noise at ±0.7: the four-lane production
-// path against the plain one-stage-at-a-time reference it replaced.
+// Cost of the band half of the engine per stereo frame at 48 kHz on white noise at ±0.7, for
+// each instruction set the processor runs (a variant it lacks is reported as skipped): the
+// crossover alone and crossover plus band dynamics in runs of 64 frames, as the engine runs them.
+// The pitch follower's upkeep is left out (a steady band pitch at 55 Hz). The plain
+// one-stage-at-a-time reference is kept beside them.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "bench/white_noise.h"
-#include "tessork/core/band_dynamics.h"
-#include "tessork/core/crossover.h"
+#include "common/dsp/isa.h"
+#include "tessork/core/band_path.h"
 #include "tessork/core/denormal_guard.h"
 #include "tessork/core/pitch_follow.h"
 #include "tessork/core/tests/reference/reference_band_dynamics.h"
@@ -18,48 +21,93 @@ namespace {
 
 constexpr float kFs = 48000.0f;
 constexpr std::uint32_t kCapacity = 1602;
+constexpr std::size_t kRun = tessork::BandRun::kMaxFrames;
+constexpr std::size_t kLength = 4096;
 const tessork::BandInputs kInputs{0.0f, 0.5f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
 
-void BM_FourLaneStereoFrame(benchmark::State& state) {
-  const tessork::DenormalGuard guard;
+tessork::PitchFollow steady_follow() {
   tessork::PitchFollow follow(kFs, kCapacity);
   follow.target().retune(33.0f, false);
-  tessork::Crossover crossover;
-  tessork::BandDynamics dynamics(kFs, kCapacity);
-  dynamics.set_time(100.0f);
-  const auto in_l = bench::white_noise(4096, 1), in_r = bench::white_noise(4096, 2);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    if (follow.upkeep()) {
-      crossover.set_coefficients(follow.coefficients());
-      dynamics.set_window_length(follow.window_length());
-    }
-    benchmark::DoNotOptimize(dynamics.step(crossover.split(in_l[i], in_r[i]), true, kInputs));
-    i = (i + 1) & 4095;
-  }
-  state.SetItemsProcessed(state.iterations());
+  follow.upkeep();
+  return follow;
 }
-BENCHMARK(BM_FourLaneStereoFrame);
 
-void BM_ReferenceStereoFrame(benchmark::State& state) {
+void report_frames(benchmark::State& state, std::size_t frames_per_iteration) {
+  const auto frames = static_cast<double>(state.iterations() * frames_per_iteration);
+  state.SetItemsProcessed(static_cast<std::int64_t>(frames));
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Crossover(benchmark::State& state, dsp::Isa isa) {
+  if (!dsp::isa_supported(isa)) return state.SkipWithError("the processor lacks this variant");
   const tessork::DenormalGuard guard;
-  tessork::PitchFollow follow(kFs, kCapacity);
-  follow.target().retune(33.0f, false);
+  const tessork::PitchFollow follow = steady_follow();
+  tessork::BandPath path(isa, kFs, kCapacity);
+  path.set_coefficients(follow.coefficients());
+  const auto left = bench::white_noise(kLength, 1), right = bench::white_noise(kLength, 2);
+  std::array<tessork::StereoBands, kRun> bands;
+  std::size_t at = 0;
+  for (auto _ : state) {
+    path.split(left.data() + at, right.data() + at, kRun, bands.data());
+    benchmark::DoNotOptimize(bands.data());
+    at = (at + kRun) % kLength;
+  }
+  report_frames(state, kRun);
+}
+
+void BM_BandPath(benchmark::State& state, dsp::Isa isa) {
+  if (!dsp::isa_supported(isa)) return state.SkipWithError("the processor lacks this variant");
+  const tessork::DenormalGuard guard;
+  const tessork::PitchFollow follow = steady_follow();
+  tessork::BandPath path(isa, kFs, kCapacity);
+  path.set_coefficients(follow.coefficients());
+  path.dynamics().set_time(100.0f);
+  path.dynamics().set_window_length(follow.window_length());
+  const auto left = bench::white_noise(kLength, 1), right = bench::white_noise(kLength, 2);
+  tessork::BandRun run;
+  run.frames = kRun;
+  run.drive_db.fill(kInputs.drive_db);
+  run.depth.fill(kInputs.depth);
+  run.gains.fill(tessork::simd::F4{1.0f, 1.0f, 1.0f, 1.0f});
+  std::size_t at = 0;
+  for (auto _ : state) {
+    std::copy_n(left.data() + at, kRun, run.left.data());
+    std::copy_n(right.data() + at, kRun, run.right.data());
+    path.process(run, true);
+    benchmark::DoNotOptimize(run.wet.data());
+    at = (at + kRun) % kLength;
+  }
+  report_frames(state, kRun);
+}
+
+void BM_ReferenceBandPath(benchmark::State& state) {
+  const tessork::DenormalGuard guard;
+  const tessork::PitchFollow follow = steady_follow();
   tessork::reference::CrossoverChannel left, right;
   tessork::reference::BandDynamics dynamics(kFs, kCapacity);
   dynamics.set_time(100.0f);
-  const auto in_l = bench::white_noise(4096, 1), in_r = bench::white_noise(4096, 2);
+  dynamics.set_window_length(follow.window_length());
+  const auto in_l = bench::white_noise(kLength, 1), in_r = bench::white_noise(kLength, 2);
   std::size_t i = 0;
   for (auto _ : state) {
-    if (follow.upkeep()) dynamics.set_window_length(follow.window_length());
     const auto bl = left.split(follow.coefficients(), in_l[i]);
     const auto br = right.split(follow.coefficients(), in_r[i]);
     benchmark::DoNotOptimize(dynamics.step(bl, br, true, kInputs));
-    i = (i + 1) & 4095;
+    i = (i + 1) % kLength;
   }
-  state.SetItemsProcessed(state.iterations());
+  report_frames(state, 1);
 }
-BENCHMARK(BM_ReferenceStereoFrame);
+
+const int kRegistered = [] {
+  for (const dsp::Isa isa : dsp::kAllIsas) {
+    const std::string name = dsp::isa_name(isa);
+    benchmark::RegisterBenchmark(("BM_Crossover/" + name).c_str(), BM_Crossover, isa);
+    benchmark::RegisterBenchmark(("BM_BandPath/" + name).c_str(), BM_BandPath, isa);
+  }
+  benchmark::RegisterBenchmark("BM_ReferenceBandPath", BM_ReferenceBandPath);
+  return 0;
+}();
 
 }  // namespace
 

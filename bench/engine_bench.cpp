@@ -1,13 +1,16 @@
-// Engine::process per stereo frame at 48 kHz in runs of 512 frames, the Audio source and default
+// Engine::process per frame at 48 kHz in runs of 512 frames, the Audio source and default
 // settings: on white noise at ±0.7 (the workload the peer multiband compressors are measured on,
-// see the README), and on a harmonically rich bass line.
+// see the README), and on a harmonically rich bass line; stereo, and mono on white noise. Once per
+// instruction set of the hot loops; a set this processor lacks is reported as skipped.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "bench/white_noise.h"
+#include "common/dsp/isa.h"
 #include "tessork/core/denormal_guard.h"
 #include "tessork/core/engine.h"
 
@@ -32,14 +35,17 @@ std::vector<float> bass_line() {
   return out;
 }
 
-void run(benchmark::State& state, const std::vector<float>& left, const std::vector<float>& right) {
-  auto engine = std::move(tessork::Engine::create(kFs, 2)).value();
+void run(benchmark::State& state, dsp::Isa isa, const std::vector<float>& left,
+         const std::vector<float>* right) {
+  if (!dsp::isa_supported(isa)) return state.SkipWithError("the processor lacks this variant");
+  auto engine = std::move(tessork::Engine::create(kFs, right ? 2 : 1, isa)).value();
   (void)engine.apply(tessork::Settings{});
   const tessork::DenormalGuard guard;
   std::vector<float> out_l(kRun), out_r(kRun);
   std::size_t at = 0;
   for (auto _ : state) {
-    engine.process(left.data() + at, right.data() + at, out_l.data(), out_r.data(), kRun);
+    engine.process(left.data() + at, right ? right->data() + at : nullptr, out_l.data(),
+                   right ? out_r.data() : nullptr, kRun);
     benchmark::DoNotOptimize(out_l.data());
     benchmark::DoNotOptimize(out_r.data());
     at = (at + kRun) % (kLength - kRun);
@@ -50,17 +56,40 @@ void run(benchmark::State& state, const std::vector<float>& left, const std::vec
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_EngineWhiteNoise(benchmark::State& state) {
-  static const auto left = bench::white_noise(kLength, 1), right = bench::white_noise(kLength, 2);
-  run(state, left, right);
+const std::vector<float>& noise_left() {
+  static const auto v = bench::white_noise(kLength, 1);
+  return v;
 }
-BENCHMARK(BM_EngineWhiteNoise);
+const std::vector<float>& noise_right() {
+  static const auto v = bench::white_noise(kLength, 2);
+  return v;
+}
+const std::vector<float>& line() {
+  static const auto v = bass_line();
+  return v;
+}
 
-void BM_EngineBassLine(benchmark::State& state) {
-  static const auto line = bass_line();
-  run(state, line, line);
+void BM_EngineWhiteNoise(benchmark::State& state, dsp::Isa isa) {
+  run(state, isa, noise_left(), &noise_right());
 }
-BENCHMARK(BM_EngineBassLine);
+void BM_EngineBassLine(benchmark::State& state, dsp::Isa isa) {
+  run(state, isa, line(), &line());
+}
+void BM_EngineMonoWhiteNoise(benchmark::State& state, dsp::Isa isa) {
+  run(state, isa, noise_left(), nullptr);
+}
+
+const int kRegistered = [] {
+  for (const dsp::Isa isa : dsp::kAllIsas) {
+    const std::string suffix = std::string("/") + dsp::isa_name(isa);
+    benchmark::RegisterBenchmark(("BM_EngineWhiteNoise" + suffix).c_str(), BM_EngineWhiteNoise,
+                                 isa);
+    benchmark::RegisterBenchmark(("BM_EngineBassLine" + suffix).c_str(), BM_EngineBassLine, isa);
+    benchmark::RegisterBenchmark(("BM_EngineMonoWhiteNoise" + suffix).c_str(),
+                                 BM_EngineMonoWhiteNoise, isa);
+  }
+  return 0;
+}();
 
 }  // namespace
 

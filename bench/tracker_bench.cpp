@@ -1,5 +1,5 @@
 // The pitch tracker's per-sample cost at 48 kHz, hops included, and its hot spot, the YIN
-// difference function (vectorised kernel against the plain loop).
+// difference function (vectorised kernel in each instruction set against the plain loop).
 //
 // Each iteration processes 4800 samples (100 ms, 20 hops); the "per_sample" counter is the
 // average time per input sample, the figure the engine's budget is about.
@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "common/dsp/isa.h"
 #include "common/dsp/tracker.h"
 #include "common/dsp/yin.h"
 
@@ -108,16 +110,24 @@ void BM_YinDetect48k(benchmark::State& state) {
 }
 BENCHMARK(BM_YinDetect48k);
 
-void BM_YinDifference_Vectorised(benchmark::State& state) {
+void BM_YinDifference_Vectorised(benchmark::State& state, dsp::Isa isa) {
+  if (!dsp::isa_supported(isa)) return state.SkipWithError("the processor lacks this variant");
   std::vector<float> x(403), d(204);
   for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(std::sin(0.37 * i));
   for (auto _ : state) {
-    dsp::yin_difference(x.data(), 202, 201, d.data());
+    dsp::yin_difference(x.data(), 202, 201, d.data(), isa);
     benchmark::DoNotOptimize(d.data());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_YinDifference_Vectorised);
+const int kRegistered = [] {
+  for (const dsp::Isa isa : dsp::kAllIsas) {
+    benchmark::RegisterBenchmark(
+        (std::string("BM_YinDifference_Vectorised/") + dsp::isa_name(isa)).c_str(),
+        BM_YinDifference_Vectorised, isa);
+  }
+  return 0;
+}();
 
 // The same sums, lag after lag (a float reduction, which the compiler may not reorder).
 __attribute__((noinline)) void plain_difference(const float* x, std::size_t w, std::size_t max_lag,

@@ -67,10 +67,10 @@ bool same_bits(float a, float b) {
 
 }  // namespace
 
-Tracker::Tracker(float sample_rate, const TrackerConfig& config)
+Tracker::Tracker(float sample_rate, const TrackerConfig& config, Isa isa)
     : front_(clamp_tracker_rate(sample_rate), config.sanitised()),
       window_(front_.sizes().window, 0.0f),
-      yin_(front_.sizes().longest_lag + 4),
+      yin_(front_.sizes().longest_lag + 4, isa),
       config_(config.sanitised()),
       latency_(front_.sizes().latency),
       hold_samples_(saturate_u64(std::floor(0.020f * clamp_tracker_rate(sample_rate)))),

@@ -23,6 +23,7 @@
 #include "common/dsp/analysis.h"
 #include "common/dsp/event_queue.h"
 #include "common/dsp/front_end.h"
+#include "common/dsp/isa.h"
 #include "common/dsp/note_follower.h"
 #include "common/dsp/pitch.h"
 #include "common/dsp/pitch_sink.h"
@@ -35,8 +36,10 @@ class Tracker {
  public:
   // Sizes and allocates everything. Valid for 8000 … 768000 Hz; a rate outside (or NaN) is
   // clamped into that range first (see clamp_tracker_rate), a config field that is not finite
-  // and positive takes its default (TrackerConfig::sanitised).
-  explicit Tracker(float sample_rate, const TrackerConfig& config = kDefaultTrackerConfig);
+  // and positive takes its default (TrackerConfig::sanitised). `isa` (supported by the
+  // processor) only changes the speed: every instruction set gives the same decisions.
+  explicit Tracker(float sample_rate, const TrackerConfig& config = kDefaultTrackerConfig,
+                   Isa isa = Isa::Default);
 
   // N × D input samples, about 67 ms: 3224 at 48 kHz, 2961 at 44.1 kHz.
   std::uint64_t latency() const { return latency_; }

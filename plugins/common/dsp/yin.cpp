@@ -10,59 +10,85 @@
 namespace dsp {
 namespace {
 
-// Four lanes through the compiler's vector extensions: SSE2 on the default x86-64 target.
-typedef float Lanes __attribute__((vector_size(16)));
-constexpr std::size_t kBlock = 32;  // lags per pass: eight accumulators of four lanes
+typedef float F4 __attribute__((vector_size(16)));
+typedef float F8 __attribute__((vector_size(32)));
+constexpr std::size_t kAccumulators = 8;  // independent sums keep the adder busy
 
-Lanes load(const float* p) {
-  Lanes v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-// out[k] = Σ_{i<w} (x[i] − x[i + first + k])² for k < 32. Each lag keeps its own accumulator in a
-// register and adds in increasing i, exactly as the plain loop does; eight independent
-// accumulators keep the adder busy.
-void difference_block(const float* x, std::size_t w, std::size_t first, float* out) {
-  Lanes acc[8] = {};
+// out[k] = Σ_{i<w} (x[i] − x[i + first + k])² for the 8 · lanes(V) lags from `first`. Each lag
+// keeps its own accumulator lane and adds in increasing i, exactly as the plain loop does, and
+// the square is rounded before the addition (never fused), so every width gives the same bits.
+template <class V>
+[[gnu::always_inline]] inline void difference_block(const float* x, std::size_t w,
+                                                    std::size_t first, float* out) {
+  constexpr std::size_t kLanes = sizeof(V) / sizeof(float);
+  V acc[kAccumulators] = {};
   for (std::size_t i = 0; i < w; ++i) {
-    const Lanes xi = {x[i], x[i], x[i], x[i]};
+    const V xi = x[i] - V{};  // x − 0 is x, −0 included: a broadcast
     const float* y = x + i + first;
-    for (std::size_t v = 0; v < 8; ++v) {
-      const Lanes e = xi - load(y + 4 * v);
-      acc[v] += e * e;
+    for (std::size_t v = 0; v < kAccumulators; ++v) {
+      V yv;
+      std::memcpy(&yv, y + kLanes * v, sizeof yv);
+      const V e = xi - yv;
+      const V square = e * e;
+      acc[v] += square;
     }
   }
   std::memcpy(out, acc, sizeof acc);
 }
 
-}  // namespace
-
-void yin_difference(const float* x, std::size_t w, std::size_t max_lag, float* d) {
-  if (max_lag < kBlock) {
-    for (std::size_t tau = 1; tau <= max_lag; ++tau) {
-      float sum = 0.0f;
-      for (std::size_t i = 0; i < w; ++i) {
-        const float e = x[i] - x[i + tau];
-        sum += e * e;
-      }
-      d[tau] = sum;
-    }
-    return;
-  }
-  // Whole blocks from lag 1; the lags after them in one more block that ends exactly at max_lag,
-  // overlapping the last whole block (whose lags it computes again to the same values).
-  std::size_t first = 1;
-  for (; first + kBlock - 1 <= max_lag; first += kBlock) difference_block(x, w, first, d + first);
-  if (first <= max_lag) {
+// Whole blocks of V from `first`, then the lags after them in narrower vectors, down to one block
+// of F4 that ends exactly at max_lag, overlapping the blocks before it (whose lags it computes
+// again to the same values). Needs max_lag − first + 1 ≥ 32.
+template <class V>
+[[gnu::always_inline]] inline void difference_blocks(const float* x, std::size_t w,
+                                                     std::size_t first, std::size_t max_lag,
+                                                     float* d) {
+  constexpr std::size_t kBlock = kAccumulators * sizeof(V) / sizeof(float);
+  for (; first + kBlock - 1 <= max_lag; first += kBlock)
+    difference_block<V>(x, w, first, d + first);
+  if (first > max_lag) return;
+  if constexpr (sizeof(V) == sizeof(F8)) {
+    difference_blocks<F4>(x, w, first, max_lag, d);
+  } else {
     float tail[kBlock];
     const std::size_t tail_first = max_lag - kBlock + 1;
-    difference_block(x, w, tail_first, tail);
+    difference_block<V>(x, w, tail_first, tail);
     std::copy(tail + (first - tail_first), tail + kBlock, d + first);
   }
 }
 
-Yin::Yin(std::size_t lags) : d_(std::max<std::size_t>(lags, 4), 0.0f) {}
+void plain_difference(const float* x, std::size_t w, std::size_t max_lag, float* d) {
+  for (std::size_t tau = 1; tau <= max_lag; ++tau) {
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < w; ++i) {
+      const float e = x[i] - x[i + tau];
+      sum += e * e;
+    }
+    d[tau] = sum;
+  }
+}
+
+// Below one block of F4 the plain loop; the blocks then need at least 32 lags.
+void difference_default(const float* x, std::size_t w, std::size_t max_lag, float* d) {
+  if (max_lag < kAccumulators * 4) return plain_difference(x, w, max_lag, d);
+  difference_blocks<F4>(x, w, 1, max_lag, d);
+}
+
+DSP_TARGET_AVX2 void difference_avx2(const float* x, std::size_t w, std::size_t max_lag, float* d) {
+  if (max_lag < kAccumulators * 4) return plain_difference(x, w, max_lag, d);
+  difference_blocks<F8>(x, w, 1, max_lag, d);
+}
+
+}  // namespace
+
+void yin_difference(const float* x, std::size_t w, std::size_t max_lag, float* d, Isa isa) {
+  // 16 lanes were measured no faster than 8 here (the loads, not the arithmetic, bound the
+  // kernel), so AVX-512 processors run the AVX2 kernel.
+  if (isa == Isa::Default) return difference_default(x, w, max_lag, d);
+  difference_avx2(x, w, max_lag, d);
+}
+
+Yin::Yin(std::size_t lags, Isa isa) : d_(std::max<std::size_t>(lags, 4), 0.0f), isa_(isa) {}
 
 void Yin::clear() {
   std::fill(d_.begin(), d_.end(), 0.0f);
@@ -89,7 +115,7 @@ std::optional<Detection> Yin::detect(std::span<const float> x, float rate, float
 
   // 5: cumulative mean normalised difference, d′ in place of d.
   float* d = d_.data();
-  yin_difference(x.data(), w, tau_max + 1, d);
+  yin_difference(x.data(), w, tau_max + 1, d, isa_);
   d[0] = 1.0f;
   float running = 0.0f;
   for (std::size_t tau = 1; tau <= tau_max + 1; ++tau) {

@@ -9,10 +9,9 @@
 // 0.35; refined by a parabola through its neighbours (shift limited to ±1).
 //
 // The difference function is the hot spot: (τmax + 1) · W products per call. It is computed
-// lag-parallel, eight lags at a time, each d(τ) still summed in increasing i in single precision,
-// so the results are bit-identical to the plain loop over τ and i while the compiler vectorises
-// the eight-lag groups (GCC 12 at -O2 vectorises only loops whose trip count fits the vector
-// width; the last group overlaps the one before it instead of reading past the input).
+// lag-parallel, 8 vectors of lags at a time (4 lanes, or 8 with AVX2 and AVX-512), each d(τ)
+// still summed in increasing i in single precision with the square rounded before the addition,
+// so every instruction set gives bits identical to the plain loop over τ and i.
 // [audio thread; the buffer is allocated at construction, detect allocates nothing]
 #pragma once
 
@@ -20,6 +19,8 @@
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "common/dsp/isa.h"
 
 namespace dsp {
 
@@ -34,7 +35,7 @@ class Yin {
   static constexpr float kFallback = 0.35f;
 
   // `lags` is L, the entries of the difference buffer d′ (the tracker passes T + 4).
-  explicit Yin(std::size_t lags);
+  explicit Yin(std::size_t lags, Isa isa = Isa::Default);
 
   // A period of x at `rate` between 1 / `min_hz` and 1 / `max_hz`, or nothing.
   std::optional<Detection> detect(std::span<const float> x, float rate, float min_hz, float max_hz);
@@ -47,11 +48,13 @@ class Yin {
  private:
   std::vector<float> d_;
   float threshold_ = kThreshold;
+  Isa isa_;
 };
 
 // d[τ] = Σ_{i<w} (x[i] − x[i+τ])² for τ = 1 … max_lag, each summed in increasing i in float.
 // Reads x[0 … w − 1 + max_lag]; writes d[1 … max_lag]. The vectorised kernel of Yin::detect,
-// exposed for the tests and the benchmark.
-void yin_difference(const float* x, std::size_t w, std::size_t max_lag, float* d);
+// exposed for the tests and the benchmark; `isa` must be supported by the processor.
+void yin_difference(const float* x, std::size_t w, std::size_t max_lag, float* d,
+                    Isa isa = Isa::Default);
 
 }  // namespace dsp

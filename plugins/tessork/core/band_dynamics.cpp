@@ -1,7 +1,6 @@
 #include "tessork/core/band_dynamics.h"
 
-#include "tessork/core/fast_math.h"
-#include "tessork/core/gain_law.h"
+#include "tessork/core/band_dynamics_run.h"
 #include "tessork/core/one_pole.h"
 
 namespace tessork {
@@ -44,34 +43,7 @@ std::array<float, 2> BandDynamics::step(const StereoBands& bands, bool stereo,
 }
 
 void BandDynamics::step_run(BandRun& run, bool stereo) {
-  const std::size_t n = run.frames;
-  std::array<F4, BandRun::kMaxFrames> value;
-
-  // Window means: the running sum ties each frame to the one before, but only by one addition.
-  for (std::size_t f = 0; f < n; ++f) {
-    const F4 x = run.bands[f].left, y = run.bands[f].right;
-    value[f] = window_.step(stereo ? (x * x + y * y) * 0.5f : x * x);
-  }
-  // Levels in dB: independent frames.
-  for (std::size_t f = 0; f < n; ++f)
-    value[f] = fast::power_db(value[f] + 1e-12f) + run.drive_db[f];
-  // Attack and release: rising levels use the attack coefficient.
-  F4 level = level_db_;
-  for (std::size_t f = 0; f < n; ++f) {
-    level += (value[f] - level) * simd::select_less(level, value[f], attack_, release_);
-    value[f] = level;
-  }
-  level_db_ = level;
-  // Gain law, factor and the wet sum, band 1 first as one band at a time would add them.
-  for (std::size_t f = 0; f < n; ++f) {
-    const F4 gain = GainLaw::gain_db(value[f], run.upward, run.downward);
-    if (f + 1 == n) gain_db_ = gain;
-    const F4 factor = 1.0f + run.depth[f] * (fast::db_gain(gain) * run.gains[f] - 1.0f);
-    const F4 wet_left = run.bands[f].left * factor;
-    const F4 wet_right = run.bands[f].right * factor;
-    run.wet[f] = {((wet_left[0] + wet_left[1]) + wet_left[2]) + wet_left[3],
-                  ((wet_right[0] + wet_right[1]) + wet_right[2]) + wet_right[3]};
-  }
+  step_run_as<F4>(run, stereo);
 }
 
 }  // namespace tessork

@@ -27,8 +27,9 @@ struct BandInputs {
 
 // A run of consecutive frames for `BandDynamics::step_run`: their bands and smoothed inputs.
 struct BandRun {
-  static constexpr std::size_t kMaxFrames = 16;
+  static constexpr std::size_t kMaxFrames = 64;
   std::size_t frames = 0;
+  std::array<float, kMaxFrames> left, right;  // the dry input, for the crossover that fills bands
   std::array<StereoBands, kMaxFrames> bands;
   std::array<float, kMaxFrames> drive_db;
   std::array<float, kMaxFrames> depth;
@@ -57,6 +58,10 @@ class BandDynamics {
   // The same for a run of frames, in passes over the run: a frame's level, gain and factor do not
   // wait for the previous frame's, so the processor overlaps them. Fills `run.wet`.
   void step_run(BandRun& run, bool stereo);
+  // The same with the frame-independent passes on V, 1, 2 or 4 frames of 4 bands per vector
+  // (band_dynamics_run.h); V wider than F4 only inside functions compiled for it.
+  template <class V>
+  void step_run_as(BandRun& run, bool stereo);
 
   std::array<float, 4> levels_db() const { return to_array(level_db_); }
   std::array<float, 4> gains_db() const { return to_array(gain_db_); }

@@ -26,22 +26,36 @@ void Crossover::set_coefficients(const CrossoverCoefficients& c) {
   split3_ = lanes(c.lp3, c.hp3, c.lp3, c.hp3);
 }
 
-StereoBands Crossover::split(float left, float right) {
+[[gnu::always_inline]] inline StereoBands Crossover::step(States& states, float left,
+                                                          float right) const {
   using simd::F4;
   // [lo L, hi L, lo R, hi R]
-  const F4 s = states_[1].tick(split1_, states_[0].tick(split1_, F4{left, left, right, right}));
+  const F4 s = states[1].tick(split1_, states[0].tick(split1_, F4{left, left, right, right}));
+  const F4 zero{};
   // [AP2 lo L, LP2 hi L, HP2 hi L, AP2 lo R] and [LP2 hi R, HP2 hi R, –, –]
-  const F4 d3 = states_[2].tick(depth3_, F4{s[0], s[1], s[1], s[2]});
-  const F4 d3r = states_[3].tick(depth3_right_, F4{s[3], s[3], 0.0f, 0.0f});
+  const F4 d3 = states[2].tick(depth3_, __builtin_shufflevector(s, s, 0, 1, 1, 2));
+  const F4 d3r = states[3].tick(depth3_right_, __builtin_shufflevector(s, zero, 3, 3, 4, 4));
   // [band 1 L, LP2² hi L, top L, band 1 R] and [LP2² hi R, top R, –, –]
-  const F4 d4 = states_[4].tick(depth4_, d3);
-  const F4 d4r = states_[5].tick(depth4_right_, d3r);
+  const F4 d4 = states[4].tick(depth4_, d3);
+  const F4 d4r = states[5].tick(depth4_right_, d3r);
   // [band 2 L, LP3 top L, HP3 top L, band 2 R] and [LP3 top R, HP3 top R, –, –]
-  const F4 d5 = states_[6].tick(depth5_, F4{d4[1], d4[2], d4[2], d4r[0]});
-  const F4 d5r = states_[7].tick(depth5_right_, F4{d4r[1], d4r[1], 0.0f, 0.0f});
+  const F4 d5 = states[6].tick(depth5_, __builtin_shufflevector(d4, d4r, 1, 2, 2, 4));
+  const F4 d5r = states[7].tick(depth5_right_, __builtin_shufflevector(d4r, zero, 1, 1, 4, 4));
   // [band 3 L, band 4 L, band 3 R, band 4 R]
-  const F4 d6 = states_[8].tick(split3_, F4{d5[1], d5[2], d5r[0], d5r[1]});
-  return {F4{d4[0], d5[0], d6[0], d6[1]}, F4{d4[3], d5[3], d6[2], d6[3]}};
+  const F4 d6 = states[8].tick(split3_, __builtin_shufflevector(d5, d5r, 1, 2, 4, 5));
+  const F4 low = __builtin_shufflevector(d4, d5, 0, 4, 3, 7);  // [band 1 L, band 2 L, 1 R, 2 R]
+  return {__builtin_shufflevector(low, d6, 0, 1, 4, 5),
+          __builtin_shufflevector(low, d6, 2, 3, 6, 7)};
+}
+
+StereoBands Crossover::split(float left, float right) {
+  return step(states_, left, right);
+}
+
+void Crossover::split(const float* left, const float* right, std::size_t frames, StereoBands* out) {
+  States states = states_;
+  for (std::size_t f = 0; f < frames; ++f) out[f] = step(states, left[f], right[f]);
+  states_ = states;
 }
 
 void Crossover::reset() {

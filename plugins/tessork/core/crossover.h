@@ -33,6 +33,8 @@ class Crossover {
  public:
   void set_coefficients(const CrossoverCoefficients& c);
   StereoBands split(float left, float right);
+  // The bands of `frames` frames, with the filter states held in registers for the whole run.
+  void split(const float* left, const float* right, std::size_t frames, StereoBands* out);
   void reset();
 
  private:
@@ -50,12 +52,14 @@ class Crossover {
       return f.m0 * x + f.m1 * band + f.m2 * low;
     }
   };
+  using States = std::array<State, 9>;
   static Lanes lanes(const dsp::Svf& a, const dsp::Svf& b, const dsp::Svf& c, const dsp::Svf& d);
+  StereoBands step(States& states, float left, float right) const;
 
   // Coefficients by depth: 1 and 2 share, 3–5 in a full and a half-used vector, 6.
   Lanes split1_{}, depth3_{}, depth3_right_{}, depth4_{}, depth4_right_{}, depth5_{},
       depth5_right_{}, split3_{};
-  std::array<State, 9> states_{};
+  States states_{};
 };
 
 }  // namespace tessork

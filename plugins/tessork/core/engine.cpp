@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "tessork/core/one_pole.h"
 
@@ -33,21 +34,28 @@ std::uint32_t window_capacity(float sample_rate) {
 }  // namespace
 
 dsp::Result<Engine> Engine::create(float sample_rate, std::uint32_t channels) {
+  const char* request = std::getenv("TESSORK_SIMD");
+  return create(sample_rate, channels,
+                dsp::choose_isa(request != nullptr ? std::optional<std::string_view>(request)
+                                                   : std::nullopt));
+}
+
+dsp::Result<Engine> Engine::create(float sample_rate, std::uint32_t channels, dsp::Isa isa) {
   if (!(sample_rate >= kMinSampleRate && sample_rate <= kMaxSampleRate)) {
     return dsp::Status::error("unsupported sample rate");
   }
   if (channels != 1 && channels != 2) return dsp::Status::error("unsupported channel count");
-  return Engine(sample_rate, channels == 2);
+  return Engine(sample_rate, channels == 2, dsp::isa_supported(isa) ? isa : dsp::best_isa());
 }
 
-Engine::Engine(float sample_rate, bool stereo)
+Engine::Engine(float sample_rate, bool stereo, dsp::Isa isa)
     : sample_rate_(sample_rate),
       stereo_(stereo),
-      tracker_(sample_rate, dsp::kDefaultTrackerConfig),
+      tracker_(sample_rate, dsp::kDefaultTrackerConfig, isa),
       latency_(static_cast<std::uint32_t>(tracker_.latency())),
       delay_(latency_ + 1),
       follow_(sample_rate, window_capacity(sample_rate)),
-      dynamics_(sample_rate, window_capacity(sample_rate)),
+      bands_(isa, sample_rate, window_capacity(sample_rate)),
       parameter_coefficient_(one_pole_coefficient(kParameterTimeMs, sample_rate)) {
   // The defaults always validate; the host's first settings must snap again.
   (void)apply(Settings{});
@@ -57,8 +65,10 @@ Engine::Engine(float sample_rate, bool stereo)
 }
 
 void Engine::take_coefficients() {
-  crossover_.set_coefficients(follow_.coefficients());
-  dynamics_.set_window_length(follow_.window_length());
+  bands_.set_coefficients(follow_.coefficients());
+  bands_.dynamics().set_window_length(follow_.window_length());
+  designs_taken_ = follow_.designs();
+  window_taken_ = follow_.window_length();
 }
 
 dsp::Status Engine::apply(const Settings& settings) {
@@ -68,7 +78,7 @@ dsp::Status Engine::apply(const Settings& settings) {
   follow_.set_smooth_coefficient(one_pole_coefficient(settings.smooth / 3.0f, sample_rate_));
   follow_.target().set_snap(settings.snap);
   // NaN never equals itself, so a stored NaN time also counts as a change.
-  if (first_ || !(settings.time == settings_.time)) dynamics_.set_time(settings.time);
+  if (first_ || !(settings.time == settings_.time)) bands_.dynamics().set_time(settings.time);
   if (settings.edges() != settings_.edges()) follow_.request_recompute();
   follow_.set_edges(settings.edges());
 
@@ -77,6 +87,7 @@ dsp::Status Engine::apply(const Settings& settings) {
   targets_ = targets_of(settings);
   first_ = false;
   if (snap) smoothed_ = targets_;
+  settled_ = false;
   return dsp::Status::ok();
 }
 
@@ -91,6 +102,7 @@ Engine::Smoothed Engine::targets_of(const Settings& settings) {
 }
 
 void Engine::smooth_parameters() {
+  if (settled_) return;
   const Smoothed& t = targets_;
   const float k = parameter_coefficient_;
   for (std::size_t b = 0; b < 4; ++b) glide(smoothed_.gains[b], t.gains[b], k);
@@ -98,6 +110,10 @@ void Engine::smooth_parameters() {
   glide(smoothed_.drive, t.drive, k);
   glide(smoothed_.output, t.output, k);
   glide(smoothed_.bypass, t.bypass, k);
+  // A value that has snapped to its target stays there: the glide adds (t − t) · k = 0.
+  settled_ = smoothed_.gains == t.gains && smoothed_.depth == t.depth &&
+             smoothed_.drive == t.drive && smoothed_.output == t.output &&
+             smoothed_.bypass == t.bypass;
 }
 
 Frame Engine::process(Frame in) {
@@ -107,12 +123,15 @@ Frame Engine::process(Frame in) {
   return out;
 }
 
-// Runs of up to 16 frames go through the band path in passes, so that frames overlap in the
-// processor. A run ends where the pitch follower recomputes, since the frames before must still
-// use the old coefficients: the frame that recomputed is carried into the next run.
+// Runs of up to 64 frames go through the band path in passes, so that frames overlap in the
+// processor. A run ends where the pitch follower gives new coefficients or a new window length,
+// since the frames before must still use the old ones: that frame is carried into the next run.
 void Engine::process(const float* left, const float* right, float* out_left, float* out_right,
                      std::size_t frames) {
-  std::array<FrontFrame, BandRun::kMaxFrames + 1> front;
+  BandRun run;
+  Mix mix;
+  run.upward = settings_.upward / 100.0f;
+  run.downward = settings_.downward / 100.0f;
   std::size_t carried = 0;
   std::size_t next = 0;
   std::size_t written = 0;
@@ -121,7 +140,7 @@ void Engine::process(const float* left, const float* right, float* out_left, flo
     bool carry = false;
     while (count < BandRun::kMaxFrames && next < frames) {
       const float r = stereo_ && right != nullptr ? right[next] : 0.0f;
-      const bool recomputed = run_front(left[next], r, front[count]);
+      const bool recomputed = run_front(left[next], r, run, mix, count);
       ++next;
       if (recomputed && count > 0) {
         carry = true;
@@ -130,18 +149,24 @@ void Engine::process(const float* left, const float* right, float* out_left, flo
       if (recomputed) take_coefficients();
       ++count;
     }
-    run_bands(front.data(), count, out_left + written, out_right ? out_right + written : nullptr);
+    run_bands(run, mix, count, out_left + written, out_right ? out_right + written : nullptr);
     written += count;
     carried = 0;
     if (carry) {
-      front[0] = front[count];
+      run.left[0] = run.left[count];
+      run.right[0] = run.right[count];
+      run.drive_db[0] = run.drive_db[count];
+      run.depth[0] = run.depth[count];
+      run.gains[0] = run.gains[count];
+      mix.bypass[0] = mix.bypass[count];
+      mix.output[0] = mix.output[count];
       take_coefficients();
       carried = 1;
     }
   }
 }
 
-bool Engine::run_front(float left, float right, FrontFrame& out) {
+bool Engine::run_front(float left, float right, BandRun& run, Mix& mix, std::size_t at) {
   left = sanitize(left);
   right = stereo_ ? sanitize(right) : 0.0f;
 
@@ -150,42 +175,41 @@ bool Engine::run_front(float left, float right, FrontFrame& out) {
 
   delay_[delay_index_] = {left, right};
   if (++delay_index_ == delay_.size()) delay_index_ = 0;
-  out.dry = delay_[delay_index_];
+  const Frame dry = delay_[delay_index_];
+  run.left[at] = dry.left;
+  run.right[at] = dry.right;
 
-  const bool recomputed = follow_.upkeep();
+  const bool recomputed = follow_.upkeep() && (follow_.designs() != designs_taken_ ||
+                                               follow_.window_length() != window_taken_);
   smooth_parameters();
-  out.smoothed = smoothed_;
+  const Smoothed& s = smoothed_;
+  run.drive_db[at] = s.drive;
+  run.depth[at] = s.depth;
+  run.gains[at] = simd::F4{s.gains[0], s.gains[1], s.gains[2], s.gains[3]};
+  mix.bypass[at] = s.bypass;
+  mix.output[at] = s.output;
   return recomputed;
 }
 
-void Engine::run_bands(const FrontFrame* frames, std::size_t count, float* out_left,
+void Engine::run_bands(BandRun& run, const Mix& mix, std::size_t count, float* out_left,
                        float* out_right) {
-  BandRun run;
   run.frames = count;
-  run.upward = settings_.upward / 100.0f;
-  run.downward = settings_.downward / 100.0f;
+  bands_.process(run, stereo_);
   for (std::size_t f = 0; f < count; ++f) {
-    const Smoothed& s = frames[f].smoothed;
-    run.bands[f] = crossover_.split(frames[f].dry.left, frames[f].dry.right);
-    run.drive_db[f] = s.drive;
-    run.depth[f] = s.depth;
-    run.gains[f] = simd::F4{s.gains[0], s.gains[1], s.gains[2], s.gains[3]};
+    const float b = mix.bypass[f];
+    out_left[f] = run.left[f] * b + run.wet[f][0] * mix.output[f] * (1.0f - b);
   }
-  dynamics_.step_run(run, stereo_);
+  if (out_right == nullptr) return;
   for (std::size_t f = 0; f < count; ++f) {
-    const float b = frames[f].smoothed.bypass;
-    const float o = frames[f].smoothed.output;
-    out_left[f] = frames[f].dry.left * b + run.wet[f][0] * o * (1.0f - b);
-    if (out_right != nullptr)
-      out_right[f] = frames[f].dry.right * b + run.wet[f][1] * o * (1.0f - b);
+    const float b = mix.bypass[f];
+    out_right[f] = run.right[f] * b + run.wet[f][1] * mix.output[f] * (1.0f - b);
   }
 }
 
 void Engine::reset() {
   std::fill(delay_.begin(), delay_.end(), Frame{});
   tracker_.reset();
-  crossover_.reset();
-  dynamics_.reset();
+  bands_.reset();
   follow_.reset();
   first_ = true;
 }
@@ -194,8 +218,8 @@ Telemetry Engine::telemetry() const {
   Telemetry t;
   t.band_pitch = follow_.band_pitch();
   t.edges = follow_.edge_hz();
-  t.levels = dynamics_.levels_db();
-  t.gains = dynamics_.gains_db();
+  t.levels = bands_.dynamics().levels_db();
+  t.gains = bands_.dynamics().gains_db();
   t.latency = latency_;
   t.sample_rate = sample_rate_;
   const float p = t.band_pitch;

@@ -9,17 +9,20 @@
 //                      └──────────────── bypass crossfade ───────────┘
 //
 // Everything is sized at construction; apply, process, reset, notes and telemetry never
-// allocate, lock or fail. Non-finite input samples are read as silence and magnitudes are
-// limited, so no input can leave a state non-finite. [built on the main thread, then audio only]
+// allocate, lock or fail. The instruction set of the hot loops (dsp/isa.h) is chosen at
+// construction too: the one named by the environment variable TESSORK_SIMD (default, avx2,
+// avx512) when the processor runs it, else the widest it runs. Non-finite input samples are read as
+// silence and magnitudes are limited, so no input can leave a state non-finite. [built on the main
+// thread, then audio only]
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "common/dsp/isa.h"
 #include "common/dsp/status.h"
 #include "common/dsp/tracker.h"
-#include "tessork/core/band_dynamics.h"
-#include "tessork/core/crossover.h"
+#include "tessork/core/band_path.h"
 #include "tessork/core/pitch_follow.h"
 #include "tessork/core/settings.h"
 #include "tessork/core/telemetry.h"
@@ -38,8 +41,12 @@ class Engine {
   // +80 dBFS: far beyond any real signal, yet squares and window sums stay finite in float.
   static constexpr float kInputLimit = 10000.0f;
 
-  // "unsupported sample rate" (checked first) or "unsupported channel count".
+  // "unsupported sample rate" (checked first) or "unsupported channel count". Reads
+  // TESSORK_SIMD: call on the main thread.
   static dsp::Result<Engine> create(float sample_rate, std::uint32_t channels);
+  // The same with the instruction set given; one the processor lacks gives way to the widest it
+  // runs.
+  static dsp::Result<Engine> create(float sample_rate, std::uint32_t channels, dsp::Isa isa);
 
   // Validates and takes a settings record; a rejected record changes nothing.
   dsp::Status apply(const Settings& settings);
@@ -56,6 +63,7 @@ class Engine {
   Telemetry telemetry() const;
   std::uint32_t latency() const { return latency_; }
   std::uint32_t channels() const { return stereo_ ? 2u : 1u; }
+  dsp::Isa isa() const { return bands_.isa(); }
 
  private:
   // The tracker's decisions reach the pitch follower through this sink.
@@ -77,20 +85,22 @@ class Engine {
     float bypass = 0.0f;                                 // 0 … 1
   };
 
-  // What the band path needs of one frame after the serial front: detection, delay, pitch
-  // following and parameter smoothing.
-  struct FrontFrame {
-    Frame dry;
-    Smoothed smoothed;
+  // What the output mix needs of each frame of a run, beside the band path's BandRun.
+  struct Mix {
+    std::array<float, BandRun::kMaxFrames> bypass;
+    std::array<float, BandRun::kMaxFrames> output;
   };
 
-  Engine(float sample_rate, bool stereo);
+  Engine(float sample_rate, bool stereo, dsp::Isa isa);
   static Smoothed targets_of(const Settings& settings);
   void smooth_parameters();
   void take_coefficients();
-  // Returns true when the pitch follower recomputed its coefficients at this frame.
-  bool run_front(float left, float right, FrontFrame& out);
-  void run_bands(const FrontFrame* frames, std::size_t count, float* out_left, float* out_right);
+  // The serial front of one frame (detection, delay, pitch following, parameter smoothing),
+  // written to frame `at` of the run. Returns true when the pitch follower gave new
+  // coefficients or a new window length at this frame.
+  bool run_front(float left, float right, BandRun& run, Mix& mix, std::size_t at);
+  void run_bands(BandRun& run, const Mix& mix, std::size_t count, float* out_left,
+                 float* out_right);
 
   float sample_rate_;
   bool stereo_;
@@ -99,10 +109,12 @@ class Engine {
   std::vector<Frame> delay_;
   std::uint32_t delay_index_ = 0;
   PitchFollow follow_;
-  Crossover crossover_;
-  BandDynamics dynamics_;
+  BandPath bands_;
+  std::uint32_t designs_taken_ = 0;  // the follower's design count when coefficients were taken
+  std::uint32_t window_taken_ = 0;
   Smoothed smoothed_{};
-  Smoothed targets_{};  // of the stored settings, so no frame recomputes a power of ten
+  Smoothed targets_{};    // of the stored settings, so no frame recomputes a power of ten
+  bool settled_ = false;  // smoothed_ has reached targets_: smoothing would change nothing
   float parameter_coefficient_;
   Settings settings_{};
   bool first_ = true;

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-#include "tessork/core/simd.h"
-
 namespace tessork {
 
 struct GainLaw {
@@ -35,18 +33,20 @@ struct GainLaw {
     return lift + cut;
   }
 
-  // The same curve on four bands at once; it multiplies by 1/12 where the scalar one divides,
-  // so the two may differ in the last bit.
-  static simd::F4 gain_db(simd::F4 level_db, float up, float down) {
-    using simd::F4;
-    const F4 v = simd::min(simd::max((level_db - kFadeBottom) * (1.0f / kFadeWidth), F4{}),
-                           simd::splat(1.0f));
-    const F4 lift =
-        simd::min((kUpwardThreshold - level_db) * kUpwardSlope * up, simd::splat(kLiftLimit)) *
-        (v * v * (3.0f - 2.0f * v));
-    const F4 cut = (level_db - kDownwardThreshold) * kDownwardSlope * down;
-    return simd::select_less(level_db, simd::splat(kUpwardThreshold), lift, F4{}) +
-           simd::select_less(simd::splat(kDownwardThreshold), level_db, cut, F4{});
+  // The same curve on any number of lanes, in place; it multiplies by 1/12 where the scalar one
+  // divides, so the two may differ in the last bit.
+  template <class V>
+  [[gnu::always_inline]] static void gain_db(V& level_db, float up, float down) {
+    const V zero{};
+    V v = (level_db - kFadeBottom) * (1.0f / kFadeWidth);
+    v = v < zero ? zero : v;
+    v = v < 1.0f ? v : zero + 1.0f;
+    V lift = (kUpwardThreshold - level_db) * kUpwardSlope * up;
+    lift = lift < kLiftLimit ? lift : zero + kLiftLimit;
+    lift *= v * v * (3.0f - 2.0f * v);
+    const V cut = (level_db - kDownwardThreshold) * kDownwardSlope * down;
+    level_db =
+        (level_db < kUpwardThreshold ? lift : zero) + (kDownwardThreshold < level_db ? cut : zero);
   }
 };
 

@@ -73,6 +73,10 @@ bool PitchFollow::upkeep() {
 
 void PitchFollow::recompute() {
   const float f0 = band_ > 0.0f ? band_ : kDefaultPitchHz;
+  // A steady pitch recomputes every 16 frames to the same results.
+  if (f0 == computed_hz_ && edges_ == computed_edges_) return;
+  computed_hz_ = f0;
+  computed_edges_ = edges_;
   const float upper = 0.45f * sample_rate_;
   const std::array<std::uint32_t, 3> harmonics = {edges_.l, edges_.m, edges_.h};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -88,6 +92,7 @@ void PitchFollow::recompute() {
   // A steady note recomputes the same edges every 16 frames: only new edges need new filters.
   if (edge_hz_ == designed_hz_) return;
   designed_hz_ = edge_hz_;
+  ++designs_;
   const float fs = sample_rate_;
   const float q = kButterworthQ;
   coefficients_ = {

@@ -72,6 +72,8 @@ class PitchFollow {
   const CrossoverCoefficients& coefficients() const { return coefficients_; }
   // The level-window length that the band dynamics take into use next.
   std::uint32_t window_length() const { return window_length_; }
+  // How many times the coefficients were designed: a recompute that kept the edges keeps it.
+  std::uint32_t designs() const { return designs_; }
 
  private:
   void glide_step();
@@ -90,6 +92,9 @@ class PitchFollow {
                                     -1.0f};  // the edges `coefficients_` were made for
   CrossoverCoefficients coefficients_{};
   std::uint32_t window_length_ = 1;
+  std::uint32_t designs_ = 0;
+  float computed_hz_ = -1.0f;  // the pitch and edges of the last recompute
+  Edges computed_edges_{0, 0, 0};
 };
 
 }  // namespace tessork

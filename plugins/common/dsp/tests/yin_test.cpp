@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/dsp/tests/test_signals.h"
@@ -75,15 +76,29 @@ bool same_bits(float a, float b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-TEST(YinDifference, MatchesThePlainLoopBitForBit) {
+// Every instruction set the kernel is compiled for, skipped where the processor lacks it.
+class YinIsa : public ::testing::TestWithParam<Isa> {
+ protected:
+  void SetUp() override {
+    if (!isa_supported(GetParam())) GTEST_SKIP() << "this processor lacks " << isa_name(GetParam());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Isas, YinIsa, ::testing::ValuesIn(kAllIsas),
+                         [](const auto& param) { return std::string(isa_name(param.param)); });
+
+// The same sums in the same order in every instruction set: bit for bit the plain loop, for lag
+// counts below, at and around each vector block (32 and 64 lags) and the tracker's shapes.
+TEST_P(YinIsa, DifferenceMatchesThePlainLoopBitForBit) {
   const std::vector<float> x = noise(7, 1200, 1.0);
   std::vector<float> d(400, -1.0f);
   for (const std::size_t max_lag :
-       {1u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 100u, 201u, 211u, 268u, 301u}) {
+       {1u,  3u,  7u,   8u,   9u,   15u,  16u,  17u,  31u,  32u,  33u, 63u,
+        64u, 65u, 100u, 127u, 128u, 129u, 160u, 201u, 211u, 268u, 301u}) {
     for (const std::size_t w : {1u, 5u, 202u, 212u, 269u}) {
       if (w - 1 + max_lag >= x.size()) continue;
       std::fill(d.begin(), d.end(), -1.0f);
-      yin_difference(x.data(), w, max_lag, d.data());
+      yin_difference(x.data(), w, max_lag, d.data(), GetParam());
       for (std::size_t tau = 1; tau <= max_lag; ++tau) {
         float sum = 0.0f;
         for (std::size_t i = 0; i < w; ++i) {
@@ -98,7 +113,7 @@ TEST(YinDifference, MatchesThePlainLoopBitForBit) {
   }
 }
 
-TEST(YinDetect, MatchesTheReferenceOnTonesAndNoise) {
+TEST_P(YinIsa, DetectMatchesTheReferenceOnTonesAndNoise) {
   // The tracker's shapes at 48 kHz (N 403, L 204), 44.1 kHz (423, 214) and 8 kHz (537, 271).
   struct Shape {
     float rate;
@@ -115,7 +130,7 @@ TEST(YinDetect, MatchesTheReferenceOnTonesAndNoise) {
     for (std::size_t i = 0; i < mixed.size(); ++i) mixed[i] += hiss[i];
     inputs.push_back(mixed);
 
-    Yin yin(shape.lags);
+    Yin yin(shape.lags, GetParam());
     for (const auto& x : inputs) {
       std::vector<float> expected_d;
       const auto expected = reference_detect(x, shape.rate, 30.0f, 500.0f, shape.lags, &expected_d);

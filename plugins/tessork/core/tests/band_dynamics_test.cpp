@@ -41,8 +41,8 @@ TEST(GainLaw, StaticCurve) {
     const float scalar = GainLaw::gain_db(row.level_db, row.up, row.down);
     EXPECT_NEAR(scalar, row.expected, 1e-4f);
     // The four-lane curve is the same operations lane by lane.
-    const simd::F4 lanes =
-        GainLaw::gain_db(simd::F4{row.level_db, -36.0f, row.level_db, -90.0f}, row.up, row.down);
+    simd::F4 lanes = {row.level_db, -36.0f, row.level_db, -90.0f};
+    GainLaw::gain_db(lanes, row.up, row.down);
     EXPECT_EQ(lanes[0], scalar);
     EXPECT_EQ(lanes[2], scalar);
     EXPECT_EQ(lanes[1], 0.0f);

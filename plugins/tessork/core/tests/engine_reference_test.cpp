@@ -10,12 +10,17 @@
 #include "tessork/core/denormal_guard.h"
 #include "tessork/core/engine.h"
 #include "tessork/core/tests/bassline.h"
+#include "tessork/core/tests/isa_param.h"
 #include "tessork/core/tests/reference/reference_engine.h"
 
 namespace tessork {
 namespace {
 
-TEST(EngineReference, RunsMatchThePlainFrameByFrameEngine) {
+using EngineReference = test::IsaTest;
+INSTANTIATE_TEST_SUITE_P(Isas, EngineReference, ::testing::ValuesIn(dsp::kAllIsas),
+                         test::isa_test_name);
+
+TEST_P(EngineReference, RunsMatchThePlainFrameByFrameEngine) {
   const DenormalGuard guard;
   const test::Bassline line = test::synthesize({{0.1, 0.5, 33.0f, 33.0f, 0.8f},
                                                 {0.6, 0.5, 45.0f, 40.0f, 0.2f},
@@ -31,7 +36,8 @@ TEST(EngineReference, RunsMatchThePlainFrameByFrameEngine) {
                                      {"stereo MIDI", 2, Source::MIDI}}};
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.name);
-    Engine engine = std::move(Engine::create(48000.0f, row.channels)).value();
+    Engine engine = std::move(Engine::create(48000.0f, row.channels, GetParam())).value();
+    ASSERT_EQ(engine.isa(), GetParam());
     reference::Engine plain(48000.0f, row.channels == 2);
     std::mt19937 rng(21);
     std::uniform_int_distribution<std::size_t> run_length(1, 700);

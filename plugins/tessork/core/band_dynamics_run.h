@@ -1,0 +1,104 @@
+// The passes of BandDynamics::step_run over a run of frames. The two serial ones (window sums,
+// attack and release) go frame by frame on four bands; the two that treat each frame on its own
+// (levels in dB; gain law and factor) take as many frames as V holds. With V wider than F4 the
+// bands arrive as one 8-lane vector per frame (left in lanes 0–3, right in 4–7), which the wet
+// sums use whole. Include only where step_run_as is instantiated. [audio thread]
+#pragma once
+
+#include <cstring>
+#include <iterator>
+
+#include "tessork/core/band_dynamics.h"
+#include "tessork/core/fast_math.h"
+#include "tessork/core/gain_law.h"
+
+namespace tessork {
+
+// Lanes 4g … 4g + 3 of `out` hold per_frame[g]; x − 0 is x, −0 included.
+template <class V>
+[[gnu::always_inline]] inline void frame_lanes(const float* per_frame, V& out) {
+  simd::F4 lanes[sizeof(V) / sizeof(simd::F4)];
+  for (std::size_t g = 0; g < std::size(lanes); ++g) lanes[g] = per_frame[g] - simd::F4{};
+  std::memcpy(&out, lanes, sizeof out);
+}
+
+template <class V>
+[[gnu::always_inline]] inline void BandDynamics::step_run_as(BandRun& run, bool stereo) {
+  using simd::F4;
+  constexpr std::size_t kGroup = sizeof(V) / sizeof(F4);  // frames per vector
+  const std::size_t n = run.frames;
+  std::array<F4, BandRun::kMaxFrames> value;
+
+  // Window means: the running sum ties each frame to the one before, but only by one addition.
+  for (std::size_t f = 0; f < n; ++f) {
+    const F4 x = run.bands[f].left, y = run.bands[f].right;
+    value[f] = window_.step(stereo ? (x * x + y * y) * 0.5f : x * x);
+  }
+  // Levels in dB: independent frames, kGroup at a time, then one at a time.
+  std::size_t f = 0;
+  for (; f + kGroup <= n; f += kGroup) {
+    V level, drive;
+    std::memcpy(&level, &value[f], sizeof level);
+    frame_lanes(&run.drive_db[f], drive);
+    level += 1e-12f;
+    fast::power_db(level);
+    level += drive;
+    std::memcpy(&value[f], &level, sizeof level);
+  }
+  for (; f < n; ++f) {
+    value[f] += 1e-12f;
+    fast::power_db(value[f]);
+    value[f] += run.drive_db[f];
+  }
+  // Attack and release: rising levels use the attack coefficient.
+  F4 level = level_db_;
+  for (f = 0; f < n; ++f) {
+    level += (value[f] - level) * (level < value[f] ? attack_ : release_);
+    value[f] = level;
+  }
+  level_db_ = level;
+  // Gain law and factor, kGroup frames at a time; the last frame's gain is the telemetry's.
+  std::array<F4, BandRun::kMaxFrames> factor;
+  for (f = 0; f + kGroup <= n; f += kGroup) {
+    V gain;
+    std::memcpy(&gain, &value[f], sizeof gain);
+    GainLaw::gain_db(gain, run.upward, run.downward);
+    V g = gain;
+    fast::db_gain(g);
+    V gains, depth;
+    std::memcpy(&gains, &run.gains[f], sizeof gains);
+    frame_lanes(&run.depth[f], depth);
+    const V out = 1.0f + depth * (g * gains - 1.0f);
+    std::memcpy(&factor[f], &out, sizeof out);
+    std::memcpy(&value[f], &gain, sizeof gain);
+  }
+  for (; f < n; ++f) {
+    F4 gain = value[f];
+    GainLaw::gain_db(gain, run.upward, run.downward);
+    F4 g = gain;
+    fast::db_gain(g);
+    factor[f] = 1.0f + run.depth[f] * (g * run.gains[f] - 1.0f);
+    value[f] = gain;
+  }
+  if (n > 0) gain_db_ = value[n - 1];
+  // The wet sums, band 1 first as one band at a time would add them.
+  for (f = 0; f < n; ++f) {
+    if constexpr (kGroup == 1) {
+      const F4 wet_left = run.bands[f].left * factor[f];
+      const F4 wet_right = run.bands[f].right * factor[f];
+      run.wet[f] = {((wet_left[0] + wet_left[1]) + wet_left[2]) + wet_left[3],
+                    ((wet_right[0] + wet_right[1]) + wet_right[2]) + wet_right[3]};
+    } else {
+      simd::F8 bands;
+      std::memcpy(&bands, &run.bands[f], sizeof bands);
+      const simd::F8 w =
+          bands * __builtin_shufflevector(factor[f], factor[f], 0, 1, 2, 3, 0, 1, 2, 3);
+      const simd::F8 sum = ((w + __builtin_shufflevector(w, w, 1, 1, 1, 1, 5, 5, 5, 5)) +
+                            __builtin_shufflevector(w, w, 2, 2, 2, 2, 6, 6, 6, 6)) +
+                           __builtin_shufflevector(w, w, 3, 3, 3, 3, 7, 7, 7, 7);
+      run.wet[f] = {sum[0], sum[4]};
+    }
+  }
+}
+
+}  // namespace tessork

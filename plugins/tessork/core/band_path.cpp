@@ -1,0 +1,39 @@
+#include "tessork/core/band_path.h"
+
+namespace tessork {
+
+BandPath::BandPath(dsp::Isa isa, float sample_rate, std::uint32_t window_capacity)
+    : isa_(isa),
+      process_(isa == dsp::Isa::Avx512 ? process_avx512
+               : isa == dsp::Isa::Avx2 ? process_avx2
+                                       : process_default),
+      split_(isa == dsp::Isa::Avx512 ? split_avx512
+             : isa == dsp::Isa::Avx2 ? split_avx2
+                                     : split_default),
+      dynamics_(sample_rate, window_capacity) {}
+
+void BandPath::set_coefficients(const CrossoverCoefficients& c) {
+  if (isa_ == dsp::Isa::Default) {
+    crossover_.set_coefficients(c);
+  } else {
+    wide_.set_coefficients(c);
+  }
+}
+
+void BandPath::reset() {
+  crossover_.reset();
+  wide_.reset();
+  dynamics_.reset();
+}
+
+void BandPath::process_default(BandPath& path, BandRun& run, bool stereo) {
+  path.crossover_.split(run.left.data(), run.right.data(), run.frames, run.bands.data());
+  path.dynamics_.step_run(run, stereo);
+}
+
+void BandPath::split_default(BandPath& path, const float* left, const float* right,
+                             std::size_t frames, StereoBands* out) {
+  path.crossover_.split(left, right, frames, out);
+}
+
+}  // namespace tessork
