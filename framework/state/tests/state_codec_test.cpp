@@ -160,11 +160,13 @@ TEST(StateCodec, RefusesMalformedTextWithoutChangingAnything) {
       {"array at the root", "[]"},
       {"params not an object", R"({"params":[1,2]})"},
       {"fields not an object", R"({"params":{"depth":{"f32":1.0}},"fields":"x"})"},
-      {"invalid UTF-8", "{\"fields\":{\"k\":\"\xff\"}}"},
-      {"deep nesting",
-       R"({"fields":{"k":)" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
-      {"trailing garbage", R"({"params":{}} x)"},
+      {"invalid UTF-8", "{\"params\":{\"depth\":{\"f32\":12.5}},\"fields\":{\"k\":\"\xff\"}}"},
+      {"deep nesting", R"({"params":{"high":{"i32":20}},"fields":{"k":)" +
+                           std::string(100000, '[') + std::string(100000, ']') + "}}"},
+      {"trailing garbage", R"({"params":{"snap":{"bool":true},"gate":{"f32":-30.0}}} x)"},
   }};
+  // Rows with valid parameter members fail only after them: a decoder that applied what it had
+  // read before failing would change those values.
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Params p;

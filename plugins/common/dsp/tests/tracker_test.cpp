@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "common/dsp/tests/test_signals.h"
@@ -119,19 +120,25 @@ TEST(TrackerTiming, AGateCloseIsAppliedAtSPlusLatency) {
   ASSERT_EQ(sink.calls.size(), 1u);
   EXPECT_EQ(sink.calls[0].note, 40.0f);
   std::int64_t closed = -1;
+  std::optional<bool> pending_just_before;  // one sample before the close falls due
+  std::optional<bool> pending_when_due;
   for (int i = 0; i < 48000; ++i) {
     const bool was_open = t.gate_open();
     sink.now = t.clock();
     t.process(0.0f, sink);
     if (was_open && !t.gate_open()) closed = static_cast<std::int64_t>(sink.now);
     if (closed >= 0 && sink.now == static_cast<std::uint64_t>(closed) + t.latency() - 1) {
-      EXPECT_TRUE(t.follower().pending());
+      pending_just_before = t.follower().pending();
     }
     if (closed >= 0 && sink.now == static_cast<std::uint64_t>(closed) + t.latency()) {
-      EXPECT_FALSE(t.follower().pending());
+      pending_when_due = t.follower().pending();
     }
   }
   ASSERT_GE(closed, 0);
+  ASSERT_TRUE(pending_just_before.has_value() && pending_when_due.has_value())
+      << "the close fell due after the test's second of silence";
+  EXPECT_TRUE(*pending_just_before);
+  EXPECT_FALSE(*pending_when_due);
   EXPECT_FALSE(t.note_active());
   EXPECT_EQ(sink.calls.size(), 1u);  // no sink call at the end of a note
 }

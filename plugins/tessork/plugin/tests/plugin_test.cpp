@@ -64,10 +64,10 @@ TEST(Plugin, PublishesTelemetryEveryThirtiethOfASecondWhateverTheBlockSize) {
     std::vector<std::uint32_t> blocks;
     std::uint64_t period;
   };
+  // {3199}: two records in most blocks, and the queue holds both.
   const std::vector<Case> cases = {
       {48000.0, {64}, 1600},   {48000.0, {1}, 1600},
-      {48000.0, {3199}, 1600},  // two records in most blocks: the queue holds both {48000.0, {1599,
-                                // 2, 7, 3000, 333}, 1600},
+      {48000.0, {3199}, 1600}, {48000.0, {1599, 2, 7, 3000, 333}, 1600},
       {44100.0, {512}, 1470},  {96000.0, {100, 1000}, 3200},
   };
   for (const Case& c : cases) {
