@@ -235,6 +235,12 @@ TEST_P(EditorWindow, RefusesWhatItCannotDo) {
   bad.x11 = 0x7FFFFFF0;  // no such window
   EXPECT_FALSE(gui->set_parent(p, &bad));
   EXPECT_FALSE(gui->set_transient(p, &bad));
+  HostWindow parent(0, 0, kWidth, kHeight);
+  clap_window_t good{};
+  good.api = CLAP_WINDOW_API_X11;
+  good.x11 = parent.xid();
+  EXPECT_TRUE(gui->set_parent(p, &good)) << "a refused parent does not spoil the next one";
+  EXPECT_FALSE(gui->set_parent(p, &good)) << "reparenting an open editor is refused";
   gui->suggest_title(p, "ignored");
   close(session);
   close(session);  // any number of times

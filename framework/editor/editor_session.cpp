@@ -51,8 +51,11 @@ bool EditorSession::open(unsigned long parent) {
   std::unique_lock lock(lock_);
   opened_.wait(lock, [this] { return opening_ != Opening::Pending; });
   if (opening_ == Opening::Opened) return true;
+  opening_ = Opening::Pending;  // a host may try again with another window
   lock.unlock();
   thread_.join();
+  ::close(wake_fd_);
+  wake_fd_ = -1;
   return false;
 }
 

@@ -33,7 +33,7 @@ class EditorSession {
   EditorSession& operator=(const EditorSession&) = delete;
 
   // Starts the GUI thread, which opens the window inside `parent` (shown at once). False, with
-  // no thread left behind, when the window cannot be made. Only once per session.
+  // no thread left behind, when the window cannot be made; another parent may then be tried.
   bool open(unsigned long parent);
   bool is_open() const { return thread_.joinable(); }
 
