@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/white_noise.h"
+#include "common/dsp/fpu_guard.h"
 #include "common/dsp/isa.h"
+#include "common/dsp/testing/test_signals.h"
 #include "tessork/core/band_path.h"
-#include "tessork/core/denormal_guard.h"
 #include "tessork/core/pitch_follow.h"
 #include "tessork/core/tests/reference/reference_band_dynamics.h"
 #include "tessork/core/tests/reference/reference_crossover.h"
@@ -23,7 +23,7 @@ constexpr float kFs = 48000.0f;
 constexpr std::uint32_t kCapacity = 1602;
 constexpr std::size_t kRun = tessork::BandRun::kMaxFrames;
 constexpr std::size_t kLength = 4096;
-const tessork::BandInputs kInputs{0.0f, 0.5f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
+const tessork::reference::BandInputs kInputs{0.0f, 0.5f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
 
 tessork::PitchFollow steady_follow() {
   tessork::PitchFollow follow(kFs, kCapacity);
@@ -41,11 +41,11 @@ void report_frames(benchmark::State& state, std::size_t frames_per_iteration) {
 
 void BM_Crossover(benchmark::State& state, dsp::Isa isa) {
   if (!dsp::isa_supported(isa)) return state.SkipWithError("the processor lacks this variant");
-  const tessork::DenormalGuard guard;
+  const dsp::FpuGuard guard;
   const tessork::PitchFollow follow = steady_follow();
   tessork::BandPath path(isa, kFs, kCapacity);
   path.set_coefficients(follow.coefficients());
-  const auto left = bench::white_noise(kLength, 1), right = bench::white_noise(kLength, 2);
+  const auto left = dsp::test::noise(1, kLength, 0.7), right = dsp::test::noise(2, kLength, 0.7);
   std::array<tessork::StereoBands, kRun> bands;
   std::size_t at = 0;
   for (auto _ : state) {
@@ -58,18 +58,18 @@ void BM_Crossover(benchmark::State& state, dsp::Isa isa) {
 
 void BM_BandPath(benchmark::State& state, dsp::Isa isa) {
   if (!dsp::isa_supported(isa)) return state.SkipWithError("the processor lacks this variant");
-  const tessork::DenormalGuard guard;
+  const dsp::FpuGuard guard;
   const tessork::PitchFollow follow = steady_follow();
   tessork::BandPath path(isa, kFs, kCapacity);
   path.set_coefficients(follow.coefficients());
   path.dynamics().set_time(100.0f);
   path.dynamics().set_window_length(follow.window_length());
-  const auto left = bench::white_noise(kLength, 1), right = bench::white_noise(kLength, 2);
+  const auto left = dsp::test::noise(1, kLength, 0.7), right = dsp::test::noise(2, kLength, 0.7);
   tessork::BandRun run;
   run.frames = kRun;
   run.drive_db.fill(kInputs.drive_db);
   run.depth.fill(kInputs.depth);
-  run.gains.fill(tessork::simd::F4{1.0f, 1.0f, 1.0f, 1.0f});
+  run.gains.fill(dsp::simd::F4{1.0f, 1.0f, 1.0f, 1.0f});
   std::size_t at = 0;
   for (auto _ : state) {
     std::copy_n(left.data() + at, kRun, run.left.data());
@@ -82,13 +82,13 @@ void BM_BandPath(benchmark::State& state, dsp::Isa isa) {
 }
 
 void BM_ReferenceBandPath(benchmark::State& state) {
-  const tessork::DenormalGuard guard;
+  const dsp::FpuGuard guard;
   const tessork::PitchFollow follow = steady_follow();
   tessork::reference::CrossoverChannel left, right;
   tessork::reference::BandDynamics dynamics(kFs, kCapacity);
   dynamics.set_time(100.0f);
   dynamics.set_window_length(follow.window_length());
-  const auto in_l = bench::white_noise(kLength, 1), in_r = bench::white_noise(kLength, 2);
+  const auto in_l = dsp::test::noise(1, kLength, 0.7), in_r = dsp::test::noise(2, kLength, 0.7);
   std::size_t i = 0;
   for (auto _ : state) {
     const auto bl = left.split(follow.coefficients(), in_l[i]);

@@ -1,17 +1,17 @@
 // Engine::process per frame at 48 kHz in runs of 512 frames, the Audio source and default
 // settings: on white noise at ±0.7 (the workload the peer multiband compressors are measured on,
-// see the README), and on a harmonically rich bass line; stereo, and mono on white noise. Once per
-// instruction set of the hot loops; a set this processor lacks is reported as skipped.
+// see the README), and on a harmonically rich bass line; stereo, and mono on white noise; and on
+// the bass line with the Gate automated, a new value applied before every run, as a host's
+// automation reaches the plug-in. Once per instruction set of the hot loops; a set this processor
+// lacks is reported as skipped. Engine::apply alone, per call.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
-#include "bench/white_noise.h"
+#include "common/dsp/fpu_guard.h"
 #include "common/dsp/isa.h"
-#include "tessork/core/denormal_guard.h"
+#include "common/dsp/testing/test_signals.h"
 #include "tessork/core/engine.h"
 
 namespace {
@@ -20,30 +20,32 @@ constexpr float kFs = 48000.0f;
 constexpr std::size_t kRun = 512;
 constexpr std::size_t kLength = 48000 * 4;
 
-// Notes from 41 to 196 Hz, half a second each, with 20 harmonics at 1/h.
+// Eight held notes from E1 (41 Hz) to G3 (196 Hz), half a second each.
 std::vector<float> bass_line() {
-  const double notes[] = {41.2, 55.0, 82.4, 110.0, 61.7, 196.0, 98.0, 73.4};
-  std::vector<float> out(kLength);
-  double phase = 0.0;
-  for (std::size_t i = 0; i < kLength; ++i) {
-    const double hz = notes[(i / 24000) % 8];
-    phase += hz / kFs;
-    double v = 0.0;
-    for (int h = 1; h <= 20; ++h) v += std::sin(2.0 * std::numbers::pi * h * phase) / h;
-    out[i] = static_cast<float>(0.3 * v);
-  }
-  return out;
+  const float notes[] = {28.0f, 33.0f, 40.0f, 45.0f, 35.0f, 55.0f, 43.0f, 38.0f};
+  std::vector<dsp::test::BassNote> score;
+  for (std::size_t i = 0; i < std::size(notes); ++i)
+    score.push_back({0.5 * static_cast<double>(i), 0.5, notes[i], notes[i], 0.6f});
+  return dsp::test::synthesize(score, kFs, static_cast<double>(kLength) / kFs).samples;
 }
 
+// `gates` cycles through the Gate values applied before each run; empty: applied once.
 void run(benchmark::State& state, dsp::Isa isa, const std::vector<float>& left,
-         const std::vector<float>* right) {
+         const std::vector<float>* right, const std::vector<float>& gates = {}) {
   if (!dsp::isa_supported(isa)) return state.SkipWithError("the processor lacks this variant");
   auto engine = std::move(tessork::Engine::create(kFs, right ? 2 : 1, isa)).value();
-  (void)engine.apply(tessork::Settings{});
-  const tessork::DenormalGuard guard;
+  tessork::Settings settings;
+  (void)engine.apply(settings);
+  const dsp::FpuGuard guard;
   std::vector<float> out_l(kRun), out_r(kRun);
   std::size_t at = 0;
+  std::size_t gate = 0;
   for (auto _ : state) {
+    if (!gates.empty()) {
+      settings.gate = gates[gate];
+      gate = (gate + 1) % gates.size();
+      (void)engine.apply(settings);
+    }
     engine.process(left.data() + at, right ? right->data() + at : nullptr, out_l.data(),
                    right ? out_r.data() : nullptr, kRun);
     benchmark::DoNotOptimize(out_l.data());
@@ -57,11 +59,11 @@ void run(benchmark::State& state, dsp::Isa isa, const std::vector<float>& left,
 }
 
 const std::vector<float>& noise_left() {
-  static const auto v = bench::white_noise(kLength, 1);
+  static const auto v = dsp::test::noise(1, kLength, 0.7);
   return v;
 }
 const std::vector<float>& noise_right() {
-  static const auto v = bench::white_noise(kLength, 2);
+  static const auto v = dsp::test::noise(2, kLength, 0.7);
   return v;
 }
 const std::vector<float>& line() {
@@ -78,6 +80,26 @@ void BM_EngineBassLine(benchmark::State& state, dsp::Isa isa) {
 void BM_EngineMonoWhiteNoise(benchmark::State& state, dsp::Isa isa) {
   run(state, isa, noise_left(), nullptr);
 }
+// A slow sweep of the whole Gate range and back, in steps that are not round numbers.
+void BM_EngineBassLineGateAutomated(benchmark::State& state, dsp::Isa isa) {
+  std::vector<float> gates;
+  for (float g = -60.0f; g <= -20.0f; g += 0.37f) gates.push_back(g);
+  for (float g = -20.0f; g >= -60.0f; g -= 0.37f) gates.push_back(g);
+  run(state, isa, line(), &line(), gates);
+}
+
+// Engine::apply alone, per call: the same settings again, or a new Gate each time.
+void BM_EngineApply(benchmark::State& state, bool new_gate) {
+  auto engine = std::move(tessork::Engine::create(kFs, 2, dsp::Isa::Default)).value();
+  tessork::Settings settings;
+  std::size_t step = 0;
+  for (auto _ : state) {
+    if (new_gate) settings.gate = -60.0f + 0.37f * static_cast<float>(step++ % 100);
+    benchmark::DoNotOptimize(engine.apply(settings));
+  }
+}
+BENCHMARK_CAPTURE(BM_EngineApply, unchanged, false);
+BENCHMARK_CAPTURE(BM_EngineApply, new_gate, true);
 
 const int kRegistered = [] {
   for (const dsp::Isa isa : dsp::kAllIsas) {
@@ -87,6 +109,8 @@ const int kRegistered = [] {
     benchmark::RegisterBenchmark(("BM_EngineBassLine" + suffix).c_str(), BM_EngineBassLine, isa);
     benchmark::RegisterBenchmark(("BM_EngineMonoWhiteNoise" + suffix).c_str(),
                                  BM_EngineMonoWhiteNoise, isa);
+    benchmark::RegisterBenchmark(("BM_EngineBassLineGateAutomated" + suffix).c_str(),
+                                 BM_EngineBassLineGateAutomated, isa);
   }
   return 0;
 }();

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/white_noise.h"
+#include "common/dsp/fpu_guard.h"
+#include "common/dsp/testing/test_signals.h"
 #include "framework/clap/tests/host/plugin_library.h"
-#include "tessork/core/denormal_guard.h"
 #include "tessork/core/engine.h"
 
 namespace {
@@ -23,8 +23,8 @@ constexpr std::uint32_t kBlock = 512;
 constexpr std::size_t kLength = 48000 * 4;
 
 const std::vector<float>& noise(int channel) {
-  static const std::vector<float> left = bench::white_noise(kLength, 1),
-                                  right = bench::white_noise(kLength, 2);
+  static const std::vector<float> left = dsp::test::noise(1, kLength, 0.7),
+                                  right = dsp::test::noise(2, kLength, 0.7);
   return channel == 0 ? left : right;
 }
 
@@ -119,7 +119,7 @@ BENCHMARK(BM_PluginProcessThroughAbi);
 void BM_EngineAlone(benchmark::State& state) {
   auto engine = std::move(tessork::Engine::create(static_cast<float>(kFs), 2)).value();
   (void)engine.apply(tessork::Settings{});
-  const tessork::DenormalGuard guard;
+  const dsp::FpuGuard guard;
   std::vector<float> in_l(kBlock), in_r(kBlock), out_l(kBlock), out_r(kBlock);
   std::size_t at = 0;
   for (auto _ : state) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/dsp/isa.h"
+#include "common/dsp/testing/test_signals.h"
 #include "common/dsp/tracker.h"
 #include "common/dsp/yin.h"
 
@@ -20,20 +21,16 @@ namespace {
 constexpr float kRate = 48000.0f;
 constexpr std::size_t kBlock = 4800;
 
-// A bass-like tone (fundamental and eight harmonics) that moves through four notes, one second
-// each, so that the tracker follows, switches and bends.
+// A bass line of four held notes, one second each, so that the tracker follows, switches and
+// bends.
 std::vector<float> tonal_signal(std::size_t frames) {
-  std::vector<float> out(frames);
-  const double notes[] = {33.0, 40.0, 45.0, 36.0};
-  double phase = 0.0;
-  for (std::size_t i = 0; i < frames; ++i) {
-    const double note = notes[(i / 48000) % 4];
-    phase += 2.0 * std::numbers::pi * 440.0 * std::exp2((note - 69.0) / 12.0) / kRate;
-    double v = 0.0;
-    for (int k = 1; k <= 8; ++k) v += std::sin(k * phase) / k;
-    out[i] = static_cast<float>(0.3 * v);
+  std::vector<dsp::test::BassNote> score;
+  const float notes[] = {33.0f, 40.0f, 45.0f, 36.0f};
+  for (std::size_t i = 0; i * 48000 < frames; ++i) {
+    const float note = notes[i % std::size(notes)];
+    score.push_back({static_cast<double>(i), 1.0, note, note, 0.6f});
   }
-  return out;
+  return dsp::test::synthesize(score, kRate, static_cast<double>(frames) / kRate).samples;
 }
 
 class CountingSink final : public dsp::PitchSink {

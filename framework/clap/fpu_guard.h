@@ -1,9 +1,11 @@
 // Flush-to-zero and denormals-are-zero for the length of a scope, restoring the caller's mode on
 // exit: decaying filter and envelope state then ends in exact zeros instead of slow subnormals,
-// and no subnormal can leave the plug-in. [the thread that owns the scope]
+// and no subnormal can leave the plug-in. Plug-in code has a twin, dsp::FpuGuard, because the
+// layering lets neither side include the other; the two must set the same bits. [the thread that
+// owns the scope]
 #pragma once
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
@@ -13,7 +15,7 @@ namespace fw {
 
 class FpuGuard {
  public:
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE__)
   FpuGuard() : saved_(_mm_getcsr()) {
     _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero);
   }
@@ -38,6 +40,8 @@ class FpuGuard {
  private:
   static constexpr std::uint64_t kFlushToZero = std::uint64_t{1} << 24;
   std::uint64_t saved_ = 0;
+#else
+  FpuGuard() = default;
 #endif
 
  public:

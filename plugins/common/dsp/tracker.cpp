@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace dsp {
 namespace {
 
 constexpr float kInputLimit = 1e5f;    // +100 dBFS
 constexpr float kInputFloor = 1e-20f;  // −400 dBFS: keeps every filter product a normal float
-constexpr float kLevelFloor = 1e-9f;   // the envelope floor of the level in dB
 
 // Non-finite input becomes 0, finite input is limited to ±kInputLimit, and input below
 // kInputFloor in magnitude becomes 0.
@@ -18,47 +16,6 @@ float sanitise(float x) {
   if (!std::isfinite(x)) return 0.0f;
   const float limited = std::clamp(x, -kInputLimit, kInputLimit);
   return std::fabs(limited) < kInputFloor ? 0.0f : limited;
-}
-
-float db_level(float v) {
-  return 20.0f * std::log10(std::max(v, kLevelFloor));
-}
-
-// The largest float `t` with !(db_level(t) > db), so that db_level(v) > db ⟺ max(v, floor) > t
-// (log10 being monotonic). Starts from 10^(db/20) and nudges by single ulps.
-float threshold_above(float db) {
-  if (std::isnan(db) || db == std::numeric_limits<float>::infinity()) {
-    return std::numeric_limits<float>::infinity();  // never above
-  }
-  if (db == -std::numeric_limits<float>::infinity()) return -1.0f;  // always above
-  float t = std::pow(10.0f, db / 20.0f);
-  if (t == 0.0f || std::isinf(t)) return t;
-  for (int i = 0; i < 64 && db_level(t) > db; ++i) t = std::nextafter(t, 0.0f);
-  for (int i = 0; i < 64; ++i) {
-    const float up = std::nextafter(t, std::numeric_limits<float>::infinity());
-    if (db_level(up) > db) break;
-    t = up;
-  }
-  return t;
-}
-
-// The smallest float `t` with !(db_level(t) < db), so that db_level(v) < db ⟺ max(v, floor) < t.
-float threshold_below(float db) {
-  if (std::isnan(db) || db == -std::numeric_limits<float>::infinity()) return 0.0f;  // never
-  if (db == std::numeric_limits<float>::infinity()) {
-    return std::numeric_limits<float>::infinity();  // always below
-  }
-  float t = std::pow(10.0f, db / 20.0f);
-  if (t == 0.0f || std::isinf(t)) return t;
-  for (int i = 0; i < 64 && db_level(t) < db; ++i) {
-    t = std::nextafter(t, std::numeric_limits<float>::infinity());
-  }
-  for (int i = 0; i < 64; ++i) {
-    const float down = std::nextafter(t, 0.0f);
-    if (db_level(down) < db) break;
-    t = down;
-  }
-  return t;
 }
 
 bool same_bits(float a, float b) {
@@ -82,10 +39,7 @@ Tracker::Tracker(float sample_rate, const TrackerConfig& config, Isa isa)
 
 void Tracker::set_gate_level(float gate_db) {
   gate_db_set_ = gate_db;
-  open_above_ = threshold_above(gate_db);
-  close_below_ = threshold_below(gate_db - 6.0f);
-  const float t = std::pow(10.0f, (gate_db - 6.0f) / 20.0f);
-  silence_power_ = t * t;
+  gate_ = GateLevel::of(gate_db);
 }
 
 void Tracker::configure(float gate_db, Source source, const Pitch& pitch, bool glide) {
@@ -117,7 +71,7 @@ void Tracker::process(float x, PitchSink& sink) {
   if (front_.push(y) && !midi && (follower_.note_active() || follower_.pending())) {
     if (options_.source == Source::Note) {
       // The fixed note only needs the level check: Detected and Unsure act alike for it.
-      const bool silent = silence_power_ > front_.oldest_hop_power();
+      const bool silent = gate_.silence_power > front_.oldest_hop_power();
       follower_.hop(silent ? Analysis::silent() : Analysis::unsure(), options_, sink);
     } else {
       follower_.hop(analyse(), options_, sink);
@@ -136,13 +90,13 @@ void Tracker::run_gate(float y) {
   envelope_ = magnitude > envelope_ ? magnitude : envelope_ * release_;
   if (envelope_ < 1e-30f) envelope_ = 0.0f;  // far below the 1e-9 floor; no denormal decay
   const float level = std::max(envelope_, kLevelFloor);
-  if (level > open_above_) {
+  if (level > gate_.open_above) {
     gate_hold_ = hold_samples_;
     if (!gate_open_) {
       gate_open_ = true;
       queue_.push({clock_, EventKind::GateOpen, 0});
     }
-  } else if (level < close_below_ && gate_open_) {
+  } else if (level < gate_.close_below && gate_open_) {
     if (gate_hold_ > 0) {
       --gate_hold_;
     } else {
@@ -181,7 +135,7 @@ Analysis Tracker::analyse() {
   const std::uint64_t count = std::min(s.window, s.hop);
   float sum = 0.0f;
   for (std::uint64_t j = 0; j < count; ++j) sum += window_[j] * window_[j];
-  if (silence_power_ > sum / static_cast<float>(count)) return Analysis::silent();
+  if (gate_.silence_power > sum / static_cast<float>(count)) return Analysis::silent();
 
   const auto found = yin_.detect(window_, s.decimated_rate, config_.min_hz, config_.max_hz);
   if (!found || !(found->confidence >= 0.5f)) return Analysis::unsure();

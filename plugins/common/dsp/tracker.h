@@ -23,6 +23,7 @@
 #include "common/dsp/analysis.h"
 #include "common/dsp/event_queue.h"
 #include "common/dsp/front_end.h"
+#include "common/dsp/gate_level.h"
 #include "common/dsp/isa.h"
 #include "common/dsp/note_follower.h"
 #include "common/dsp/pitch.h"
@@ -107,12 +108,8 @@ class Tracker {
   float sample_rate_ = 0.0f;
   float envelope_ = 0.0f;
   float release_ = 0.0f;
-  // The gate level as linear thresholds on max(envelope, 1e-9), equivalent to comparing
-  // 20·log10 of it with gate_db and gate_db − 6, and the analysis' t² = 10^((gate_db − 6)/10).
-  float open_above_ = 0.0f;
-  float close_below_ = 0.0f;
-  float silence_power_ = 0.0f;
-  float gate_db_set_ = 0.0f;  // the gate_db the three values were computed for
+  GateLevel gate_;
+  float gate_db_set_ = 0.0f;  // the gate_db `gate_` was computed for
   NoteFollower follower_;
   bool gate_open_ = false;
 };

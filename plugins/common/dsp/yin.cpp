@@ -6,12 +6,13 @@
 #include <cstring>
 
 #include "common/dsp/front_end.h"
+#include "common/dsp/simd.h"
 
 namespace dsp {
 namespace {
 
-typedef float F4 __attribute__((vector_size(16)));
-typedef float F8 __attribute__((vector_size(32)));
+using simd::F4;
+using simd::F8;
 constexpr std::size_t kAccumulators = 8;  // independent sums keep the adder busy
 
 // out[k] = Σ_{i<w} (x[i] − x[i + first + k])² for the 8 · lanes(V) lags from `first`. Each lag

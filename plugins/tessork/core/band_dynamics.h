@@ -12,18 +12,11 @@
 #include <array>
 #include <cstdint>
 
+#include "common/dsp/simd.h"
 #include "tessork/core/band_window.h"
 #include "tessork/core/crossover.h"
-#include "tessork/core/simd.h"
 
 namespace tessork {
-
-struct BandInputs {
-  float drive_db;              // smoothed
-  float depth;                 // smoothed fraction 0 … 1
-  std::array<float, 4> gains;  // smoothed linear band gains
-  float upward, downward;      // fractions 0 … 1
-};
 
 // A run of consecutive frames for `BandDynamics::step_run`: their bands and smoothed inputs.
 struct BandRun {
@@ -33,7 +26,7 @@ struct BandRun {
   std::array<StereoBands, kMaxFrames> bands;
   std::array<float, kMaxFrames> drive_db;
   std::array<float, kMaxFrames> depth;
-  std::array<simd::F4, kMaxFrames> gains;
+  std::array<dsp::simd::F4, kMaxFrames> gains;
   float upward = 1.0f, downward = 1.0f;
   std::array<std::array<float, 2>, kMaxFrames> wet;  // out
 };
@@ -52,11 +45,9 @@ class BandDynamics {
   // Clears the window, levels and gains; window length and coefficients stay.
   void reset();
 
-  // One frame: the bands of each channel in, the wet sample of each channel out. A mono engine
-  // passes zeros on the right.
-  std::array<float, 2> step(const StereoBands& bands, bool stereo, const BandInputs& in);
-  // The same for a run of frames, in passes over the run: a frame's level, gain and factor do not
-  // wait for the previous frame's, so the processor overlaps them. Fills `run.wet`.
+  // A run of frames, in passes over the run: a frame's level, gain and factor do not wait for the
+  // previous frame's, so the processor overlaps them. Fills `run.wet`. A mono engine passes zeros
+  // on the right.
   void step_run(BandRun& run, bool stereo);
   // The same with the frame-independent passes on V, 1, 2 or 4 frames of 4 bands per vector
   // (band_dynamics_run.h); V wider than F4 only inside functions compiled for it.
@@ -67,14 +58,14 @@ class BandDynamics {
   std::array<float, 4> gains_db() const { return to_array(gain_db_); }
 
  private:
-  static std::array<float, 4> to_array(simd::F4 v) { return {v[0], v[1], v[2], v[3]}; }
+  static std::array<float, 4> to_array(dsp::simd::F4 v) { return {v[0], v[1], v[2], v[3]}; }
 
   float sample_rate_;
-  BandWindow<simd::F4> window_;
-  simd::F4 level_db_;
-  simd::F4 gain_db_{};
-  simd::F4 attack_;
-  simd::F4 release_;
+  BandWindow<dsp::simd::F4> window_;
+  dsp::simd::F4 level_db_;
+  dsp::simd::F4 gain_db_{};
+  dsp::simd::F4 attack_;
+  dsp::simd::F4 release_;
 };
 
 }  // namespace tessork

@@ -17,14 +17,14 @@ namespace tessork {
 // Lanes 4g … 4g + 3 of `out` hold per_frame[g]; x − 0 is x, −0 included.
 template <class V>
 [[gnu::always_inline]] inline void frame_lanes(const float* per_frame, V& out) {
-  simd::F4 lanes[sizeof(V) / sizeof(simd::F4)];
-  for (std::size_t g = 0; g < std::size(lanes); ++g) lanes[g] = per_frame[g] - simd::F4{};
+  dsp::simd::F4 lanes[sizeof(V) / sizeof(dsp::simd::F4)];
+  for (std::size_t g = 0; g < std::size(lanes); ++g) lanes[g] = per_frame[g] - dsp::simd::F4{};
   std::memcpy(&out, lanes, sizeof out);
 }
 
 template <class V>
 [[gnu::always_inline]] inline void BandDynamics::step_run_as(BandRun& run, bool stereo) {
-  using simd::F4;
+  using dsp::simd::F4;
   constexpr std::size_t kGroup = sizeof(V) / sizeof(F4);  // frames per vector
   const std::size_t n = run.frames;
   std::array<F4, BandRun::kMaxFrames> value;
@@ -89,13 +89,13 @@ template <class V>
       run.wet[f] = {((wet_left[0] + wet_left[1]) + wet_left[2]) + wet_left[3],
                     ((wet_right[0] + wet_right[1]) + wet_right[2]) + wet_right[3]};
     } else {
-      simd::F8 bands;
+      dsp::simd::F8 bands;
       std::memcpy(&bands, &run.bands[f], sizeof bands);
-      const simd::F8 w =
+      const dsp::simd::F8 w =
           bands * __builtin_shufflevector(factor[f], factor[f], 0, 1, 2, 3, 0, 1, 2, 3);
-      const simd::F8 sum = ((w + __builtin_shufflevector(w, w, 1, 1, 1, 1, 5, 5, 5, 5)) +
-                            __builtin_shufflevector(w, w, 2, 2, 2, 2, 6, 6, 6, 6)) +
-                           __builtin_shufflevector(w, w, 3, 3, 3, 3, 7, 7, 7, 7);
+      const dsp::simd::F8 sum = ((w + __builtin_shufflevector(w, w, 1, 1, 1, 1, 5, 5, 5, 5)) +
+                                 __builtin_shufflevector(w, w, 2, 2, 2, 2, 6, 6, 6, 6)) +
+                                __builtin_shufflevector(w, w, 3, 3, 3, 3, 7, 7, 7, 7);
       run.wet[f] = {sum[0], sum[4]};
     }
   }

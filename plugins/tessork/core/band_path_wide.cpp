@@ -8,12 +8,12 @@ namespace tessork {
 
 DSP_TARGET_AVX2 void BandPath::process_avx2(BandPath& path, BandRun& run, bool stereo) {
   path.wide_.split(run.left.data(), run.right.data(), run.frames, run.bands.data());
-  path.dynamics_.step_run_as<simd::F8>(run, stereo);
+  path.dynamics_.step_run_as<dsp::simd::F8>(run, stereo);
 }
 
 DSP_TARGET_AVX512 void BandPath::process_avx512(BandPath& path, BandRun& run, bool stereo) {
   path.wide_.split(run.left.data(), run.right.data(), run.frames, run.bands.data());
-  path.dynamics_.step_run_as<simd::F16>(run, stereo);
+  path.dynamics_.step_run_as<dsp::simd::F16>(run, stereo);
 }
 
 DSP_TARGET_AVX2 void BandPath::split_avx2(BandPath& path, const float* left, const float* right,

@@ -11,15 +11,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "tessork/core/simd.h"
+#include "common/dsp/simd.h"
 
 namespace tessork {
 
 inline float non_negative(float v) {
   return std::max(v, 0.0f);
 }
-inline simd::F4 non_negative(simd::F4 v) {
-  return simd::max(v, simd::F4{});
+inline dsp::simd::F4 non_negative(dsp::simd::F4 v) {
+  return dsp::simd::max(v, dsp::simd::F4{});
 }
 
 template <typename Value>

@@ -4,7 +4,7 @@ namespace tessork {
 
 Crossover::Lanes Crossover::lanes(const dsp::Svf& a, const dsp::Svf& b, const dsp::Svf& c,
                                   const dsp::Svf& d) {
-  using simd::F4;
+  using dsp::simd::F4;
   Lanes l;
   l.a1 = F4{a.a1, b.a1, c.a1, d.a1};
   l.a2 = F4{a.a2, b.a2, c.a2, d.a2};
@@ -28,7 +28,7 @@ void Crossover::set_coefficients(const CrossoverCoefficients& c) {
 
 [[gnu::always_inline]] inline StereoBands Crossover::step(States& states, float left,
                                                           float right) const {
-  using simd::F4;
+  using dsp::simd::F4;
   // [lo L, hi L, lo R, hi R]
   const F4 s = states[1].tick(split1_, states[0].tick(split1_, F4{left, left, right, right}));
   const F4 zero{};

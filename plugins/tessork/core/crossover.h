@@ -18,15 +18,15 @@
 
 #include <array>
 
+#include "common/dsp/simd.h"
 #include "common/dsp/svf.h"
 #include "tessork/core/pitch_follow.h"
-#include "tessork/core/simd.h"
 
 namespace tessork {
 
 // Band b of each channel in lane b.
 struct StereoBands {
-  simd::F4 left, right;
+  dsp::simd::F4 left, right;
 };
 
 class Crossover {
@@ -39,14 +39,14 @@ class Crossover {
 
  private:
   struct Lanes {
-    simd::F4 a1, a2, a3, m0, m1, m2;
+    dsp::simd::F4 a1, a2, a3, m0, m1, m2;
   };
   struct State {
-    simd::F4 ic1{}, ic2{};
-    simd::F4 tick(const Lanes& f, simd::F4 x) {
-      const simd::F4 t = x - ic2;
-      const simd::F4 band = f.a1 * ic1 + f.a2 * t;
-      const simd::F4 low = ic2 + f.a2 * ic1 + f.a3 * t;
+    dsp::simd::F4 ic1{}, ic2{};
+    dsp::simd::F4 tick(const Lanes& f, dsp::simd::F4 x) {
+      const dsp::simd::F4 t = x - ic2;
+      const dsp::simd::F4 band = f.a1 * ic1 + f.a2 * t;
+      const dsp::simd::F4 low = ic2 + f.a2 * ic1 + f.a3 * t;
       ic1 = 2.0f * band - ic1;
       ic2 = 2.0f * low - ic2;
       return f.m0 * x + f.m1 * band + f.m2 * low;

@@ -1,6 +1,7 @@
 #include "tessork/core/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,6 +17,10 @@ constexpr float kSnapDistance = 0.000001f;
 float sanitize(float x) {
   if (!std::isfinite(x)) return 0.0f;
   return std::clamp(x, -Engine::kInputLimit, Engine::kInputLimit);
+}
+
+bool same_bits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 float db_to_gain(float db) {
@@ -74,21 +79,35 @@ void Engine::take_coefficients() {
 dsp::Status Engine::apply(const Settings& settings) {
   if (const dsp::Status status = settings.validate(); !status) return status;
 
+  // The host applies every block: what derives from unchanged values (powers, exponentials, the
+  // tracker's gate thresholds) stays. Bits decide, so that −0 and 0 are told apart as before.
   tracker_.configure(settings.gate, settings.source, settings.pitch, settings.smooth > 0.0f);
-  follow_.set_smooth_coefficient(one_pole_coefficient(settings.smooth / 3.0f, sample_rate_));
+  if (first_ || !same_bits(settings.smooth, settings_.smooth))
+    follow_.set_smooth_coefficient(one_pole_coefficient(settings.smooth / 3.0f, sample_rate_));
   follow_.target().set_snap(settings.snap);
-  // NaN never equals itself, so a stored NaN time also counts as a change.
-  if (first_ || !(settings.time == settings_.time)) bands_.dynamics().set_time(settings.time);
+  if (first_ || !same_bits(settings.time, settings_.time))
+    bands_.dynamics().set_time(settings.time);
   if (settings.edges() != settings_.edges()) follow_.request_recompute();
   follow_.set_edges(settings.edges());
 
   const bool snap = first_;
+  // A settled glide toward unchanged targets stays settled: another pass would change nothing.
+  if (first_ || !same_targets(settings, settings_)) {
+    targets_ = targets_of(settings);
+    settled_ = false;
+  }
   settings_ = settings;
-  targets_ = targets_of(settings);
   first_ = false;
   if (snap) smoothed_ = targets_;
-  settled_ = false;
   return dsp::Status::ok();
+}
+
+bool Engine::same_targets(const Settings& a, const Settings& b) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!same_bits(a.gains[i], b.gains[i])) return false;
+  }
+  return same_bits(a.depth, b.depth) && same_bits(a.drive, b.drive) &&
+         same_bits(a.output, b.output) && a.bypass == b.bypass;
 }
 
 Engine::Smoothed Engine::targets_of(const Settings& settings) {
@@ -185,7 +204,7 @@ bool Engine::run_front(float left, float right, BandRun& run, Mix& mix, std::siz
   const Smoothed& s = smoothed_;
   run.drive_db[at] = s.drive;
   run.depth[at] = s.depth;
-  run.gains[at] = simd::F4{s.gains[0], s.gains[1], s.gains[2], s.gains[3]};
+  run.gains[at] = dsp::simd::F4{s.gains[0], s.gains[1], s.gains[2], s.gains[3]};
   mix.bypass[at] = s.bypass;
   mix.output[at] = s.output;
   return recomputed;

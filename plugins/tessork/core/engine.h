@@ -93,6 +93,8 @@ class Engine {
 
   Engine(float sample_rate, bool stereo, dsp::Isa isa);
   static Smoothed targets_of(const Settings& settings);
+  // Whether `a` and `b` give the same targets_of, bit for bit.
+  static bool same_targets(const Settings& a, const Settings& b);
   void smooth_parameters();
   void take_coefficients();
   // The serial front of one frame (detection, delay, pitch following, parameter smoothing),

@@ -13,8 +13,8 @@
 #include <array>
 #include <cstring>
 
+#include "common/dsp/simd.h"
 #include "tessork/core/crossover.h"
-#include "tessork/core/simd.h"
 
 namespace tessork {
 
@@ -48,7 +48,7 @@ class WideCrossover {
   // first and drains it at the end: no frame waits for the next run.
   [[gnu::always_inline]] void split_chunk(const float* left, const float* right, std::size_t frames,
                                           StereoBands* out) {
-    using simd::F8;
+    using dsp::simd::F8;
     std::array<std::array<F8, 2>, 6> state = states_;
     // Outputs of the previous step by depth, the inputs of the next depth.
     F8 d1{}, d2{}, d3{}, d4{}, d5{};
@@ -91,7 +91,7 @@ class WideCrossover {
   }
 
   struct Step {
-    simd::F8 a1, a2, a3, m0, m1, m2;
+    dsp::simd::F8 a1, a2, a3, m0, m1, m2;
   };
 
   void lanes(int step, const dsp::Svf& a, const dsp::Svf& b, const dsp::Svf& c, const dsp::Svf& d) {
@@ -109,19 +109,19 @@ class WideCrossover {
   }
 
   // The scalar stage's operations (dsp::SvfState::tick) on 8 lanes; `in` and `out` may alias.
-  [[gnu::always_inline]] static void tick(const Step& s, std::array<simd::F8, 2>& state,
-                                          const simd::F8& in, simd::F8& out) {
-    const simd::F8 x = in;
-    const simd::F8 t = x - state[1];
-    const simd::F8 band = s.a1 * state[0] + s.a2 * t;
-    const simd::F8 low = state[1] + s.a2 * state[0] + s.a3 * t;
+  [[gnu::always_inline]] static void tick(const Step& s, std::array<dsp::simd::F8, 2>& state,
+                                          const dsp::simd::F8& in, dsp::simd::F8& out) {
+    const dsp::simd::F8 x = in;
+    const dsp::simd::F8 t = x - state[1];
+    const dsp::simd::F8 band = s.a1 * state[0] + s.a2 * t;
+    const dsp::simd::F8 low = state[1] + s.a2 * state[0] + s.a3 * t;
     state[0] = 2.0f * band - state[0];
     state[1] = 2.0f * low - state[1];
     out = s.m0 * x + s.m1 * band + s.m2 * low;
   }
 
   std::array<Step, 6> steps_{};
-  std::array<std::array<simd::F8, 2>, 6> states_{};
+  std::array<std::array<dsp::simd::F8, 2>, 6> states_{};
 };
 
 }  // namespace tessork

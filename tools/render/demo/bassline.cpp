@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/dsp/testing/test_signals.h"
+
 namespace demo {
 namespace {
 
@@ -105,7 +107,7 @@ std::vector<float> synthesize(const std::vector<ScoreNote>& notes) {
     level += (goal - level) * rate;
     brightness *= 1.0 - coefficient(0.25);
 
-    const double hz = 440.0 * std::exp2((key - 69.0) / 12.0);
+    const double hz = dsp::test::hz_of_note(key);
     const double step = hz / kSampleRate;
     const double saw = 2.0 * phase - 1.0 - poly_blep(phase, step);
     phase += step;

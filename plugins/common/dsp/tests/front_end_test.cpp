@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/dsp/note_follower.h"
-#include "common/dsp/tests/test_signals.h"
+#include "common/dsp/testing/test_signals.h"
 #include "common/dsp/tracker.h"
 
 namespace dsp {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/dsp/tests/test_signals.h"
+#include "common/dsp/testing/test_signals.h"
 
 namespace dsp {
 namespace {

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "common/dsp/tests/test_signals.h"
+#include "common/dsp/testing/test_signals.h"
 #include "common/dsp/tests/tracker_harness.h"
 #include "common/dsp/tracker.h"
 

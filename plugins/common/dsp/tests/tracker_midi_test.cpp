@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "common/dsp/tests/test_signals.h"
+#include "common/dsp/testing/test_signals.h"
 #include "common/dsp/tests/tracker_harness.h"
 #include "common/dsp/tracker.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dsp/tests/test_signals.h"
+#include "common/dsp/testing/test_signals.h"
 
 namespace dsp {
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "common/dsp/tests/test_signals.h"
+#include "common/dsp/testing/test_signals.h"
 #include "tessork/core/band_window.h"
 #include "tessork/core/gain_law.h"
 #include "tessork/core/one_pole.h"
@@ -41,7 +41,7 @@ TEST(GainLaw, StaticCurve) {
     const float scalar = GainLaw::gain_db(row.level_db, row.up, row.down);
     EXPECT_NEAR(scalar, row.expected, 1e-4f);
     // The four-lane curve is the same operations lane by lane.
-    simd::F4 lanes = {row.level_db, -36.0f, row.level_db, -90.0f};
+    dsp::simd::F4 lanes = {row.level_db, -36.0f, row.level_db, -90.0f};
     GainLaw::gain_db(lanes, row.up, row.down);
     EXPECT_EQ(lanes[0], scalar);
     EXPECT_EQ(lanes[2], scalar);
@@ -90,8 +90,25 @@ TEST(BandWindow, RunningSumStaysExactAndNonNegative) {
 }
 
 StereoBands lanes(const std::array<float, 4>& left, const std::array<float, 4>& right = {}) {
-  return {simd::F4{left[0], left[1], left[2], left[3]},
-          simd::F4{right[0], right[1], right[2], right[3]}};
+  return {dsp::simd::F4{left[0], left[1], left[2], left[3]},
+          dsp::simd::F4{right[0], right[1], right[2], right[3]}};
+}
+
+using reference::BandInputs;
+
+// One frame as a run of one: the wet sample of each channel.
+std::array<float, 2> step(BandDynamics& d, const StereoBands& bands, bool stereo,
+                          const BandInputs& in) {
+  BandRun run;
+  run.frames = 1;
+  run.bands[0] = bands;
+  run.drive_db[0] = in.drive_db;
+  run.depth[0] = in.depth;
+  run.gains[0] = dsp::simd::F4{in.gains[0], in.gains[1], in.gains[2], in.gains[3]};
+  run.upward = in.upward;
+  run.downward = in.downward;
+  d.step_run(run, stereo);
+  return run.wet[0];
 }
 
 TEST(BandDynamics, AttackOnRiseReleaseOnFall) {
@@ -100,7 +117,7 @@ TEST(BandDynamics, AttackOnRiseReleaseOnFall) {
   const BandInputs in{0.0f, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
   const std::array<float, 4> loud = {0.5f, 0.5f, 0.5f, 0.5f};
   const std::array<float, 4> zero{};
-  d.step(lanes(loud), false, in);
+  step(d, lanes(loud), false, in);
   // The window has length 1: L = 10 log10(0.25) for every band, reached with the attack
   // coefficient.
   const float target = 10.0f * std::log10(0.25f + 1e-12f);
@@ -108,9 +125,9 @@ TEST(BandDynamics, AttackOnRiseReleaseOnFall) {
     const float a = one_pole_coefficient(BandDynamics::kAttackMs[b], 48000.0);
     EXPECT_NEAR(d.levels_db()[b], -120.0f + (target + 120.0f) * a, 1e-3f) << b;
   }
-  for (int i = 0; i < 48000; ++i) d.step(lanes(loud), false, in);
+  for (int i = 0; i < 48000; ++i) step(d, lanes(loud), false, in);
   const auto settled = d.levels_db();
-  d.step(lanes(zero), false, in);
+  step(d, lanes(zero), false, in);
   const float silent = 10.0f * std::log10(1e-12f);
   for (std::size_t b = 0; b < 4; ++b) {
     const float r = one_pole_coefficient(BandDynamics::kReleaseMs[b], 48000.0);
@@ -124,8 +141,8 @@ TEST(BandDynamics, TimeScalesAttackAndRelease) {
   slow.set_time(1000.0f);
   const BandInputs in{0.0f, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
   const std::array<float, 4> loud = {0.5f, 0.5f, 0.5f, 0.5f};
-  fast.step(lanes(loud), false, in);
-  slow.step(lanes(loud), false, in);
+  step(fast, lanes(loud), false, in);
+  step(slow, lanes(loud), false, in);
   const float target = 10.0f * std::log10(0.25f + 1e-12f);
   EXPECT_NEAR(fast.levels_db()[0], -120.0f + (target + 120.0f) * one_pole_coefficient(3.0, 48000.0),
               1e-3f);
@@ -143,8 +160,8 @@ TEST(BandDynamics, StereoPairOfOneSignalReadsLikeMono) {
   const auto signal = dsp::test::sine(220.0, 48000.0, 4800, 0.3);
   for (const float x : signal) {
     const std::array<float, 4> bands = {x, 0.5f * x, 0.1f * x, 0.01f * x};
-    const auto m = mono.step(lanes(bands), false, in);
-    const auto s = stereo.step(lanes(bands, bands), true, in);
+    const auto m = step(mono, lanes(bands), false, in);
+    const auto s = step(stereo, lanes(bands, bands), true, in);
     ASSERT_EQ(m[0], s[0]);
     ASSERT_EQ(s[0], s[1]);
   }
@@ -158,7 +175,7 @@ TEST(BandDynamics, DepthZeroIsThePlainSumWhateverTheBandGains) {
   const BandInputs in{12.0f, 0.0f, {4.0f, 0.1f, 2.0f, 0.5f}, 1.0f, 1.0f};
   for (const float x : dsp::test::sine(100.0, 48000.0, 2000, 0.9)) {
     const std::array<float, 4> bands = {x, -0.25f * x, 0.5f * x, 0.125f * x};
-    const auto wet = d.step(lanes(bands, bands), true, in);
+    const auto wet = step(d, lanes(bands, bands), true, in);
     ASSERT_FLOAT_EQ(wet[0], bands[0] + bands[1] + bands[2] + bands[3]);
   }
 }
@@ -167,7 +184,7 @@ TEST(BandDynamics, ResetReturnsLevelsToSilence) {
   BandDynamics d(48000.0f, 1602);
   d.set_time(100.0f);
   const BandInputs in{0.0f, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
-  for (int i = 0; i < 1000; ++i) d.step(lanes({0.5f, 0.5f, 0.5f, 0.5f}), false, in);
+  for (int i = 0; i < 1000; ++i) step(d, lanes({0.5f, 0.5f, 0.5f, 0.5f}), false, in);
   d.reset();
   for (std::size_t b = 0; b < 4; ++b) {
     EXPECT_EQ(d.levels_db()[b], -120.0f);
@@ -197,7 +214,7 @@ TEST(BandDynamics, MatchesOneBandAtATimeWithinFloatRounding) {
                                         0.0f};
     const BandInputs in{
         static_cast<float>(i % 7) - 3.0f, 0.8f, {1.5f, 0.7f, 1.0f, 2.0f}, 0.9f, 0.6f};
-    const auto a = fast.step(lanes(left, right), true, in);
+    const auto a = step(fast, lanes(left, right), true, in);
     const auto b = plain.step(left, right, true, in);
     // Bands with different factors cancel in the sum, so errors are measured against the size of
     // the bands: a factor off by 1e-6 moves the sum by 1e-6 · factor · |band|.

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "tessork/core/denormal_guard.h"
+#include "common/dsp/fpu_guard.h"
 #include "tessork/core/pitch_follow.h"
 #include "tessork/core/tests/isa_param.h"
 #include "tessork/core/tests/reference/reference_crossover.h"
@@ -77,7 +77,7 @@ TEST_P(BandPathIsa, SplitMatchesOneStageAtATimeBitForBit) {
 }
 
 TEST_P(BandPathIsa, RunsMatchTheDefaultPathBitForBit) {
-  const DenormalGuard guard;
+  const dsp::FpuGuard guard;
   struct Row {
     const char* name;
     bool stereo;
@@ -111,7 +111,7 @@ TEST_P(BandPathIsa, RunsMatchTheDefaultPathBitForBit) {
         run.right[f] = row.stereo ? noise(rng) : 0.0f;
         run.drive_db[f] = static_cast<float>(block % 7) - 3.0f + 0.01f * static_cast<float>(f);
         run.depth[f] = 0.9f;
-        run.gains[f] = simd::F4{1.0f, 0.5f, 2.0f, 1.0f + 0.001f * static_cast<float>(f)};
+        run.gains[f] = dsp::simd::F4{1.0f, 0.5f, 2.0f, 1.0f + 0.001f * static_cast<float>(f)};
       }
       plain_run = run;
       path.process(run, row.stereo);

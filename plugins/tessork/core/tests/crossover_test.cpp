@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/dsp/pitch.h"
-#include "common/dsp/tests/test_signals.h"
+#include "common/dsp/testing/test_signals.h"
 #include "tessork/core/pitch_follow.h"
 #include "tessork/core/tests/reference/reference_crossover.h"
 
@@ -28,7 +28,7 @@ PitchFollow settled_follow(float note, Edges edges) {
   return follow;
 }
 
-float band_sum(simd::F4 bands) {
+float band_sum(dsp::simd::F4 bands) {
   return ((bands[0] + bands[1]) + bands[2]) + bands[3];
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tessork/core/denormal_guard.h"
+#include "common/dsp/fpu_guard.h"
+#include "common/dsp/testing/test_signals.h"
 #include "tessork/core/engine.h"
-#include "tessork/core/tests/bassline.h"
 #include "tessork/core/tests/isa_param.h"
 
 namespace tessork {
@@ -79,11 +79,11 @@ INSTANTIATE_TEST_SUITE_P(Isas, EngineIsaOutput, ::testing::ValuesIn(dsp::kAllIsa
                          test::isa_test_name);
 
 TEST_P(EngineIsaOutput, SameBitsAsTheDefaultVariant) {
-  const DenormalGuard guard;
-  const test::Bassline line = test::synthesize({{0.05, 0.4, 33.0f, 33.0f, 0.9f},
-                                                {0.5, 0.5, 40.0f, 45.0f, 0.3f},
-                                                {1.1, 0.3, 28.0f, 28.0f, 1.0f}},
-                                               48000.0, 1.5);
+  const dsp::FpuGuard guard;
+  const dsp::test::Bassline line = dsp::test::synthesize({{0.05, 0.4, 33.0f, 33.0f, 0.9f},
+                                                          {0.5, 0.5, 40.0f, 45.0f, 0.3f},
+                                                          {1.1, 0.3, 28.0f, 28.0f, 1.0f}},
+                                                         48000.0, 1.5);
   for (const std::uint32_t channels : {2u, 1u}) {
     SCOPED_TRACE(channels == 2 ? "stereo" : "mono");
     Engine engine = std::move(Engine::create(48000.0f, channels, GetParam())).value();

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/dsp/fpu_guard.h"
 #include "common/dsp/pitch.h"
-#include "tessork/core/denormal_guard.h"
+#include "common/dsp/testing/test_signals.h"
 #include "tessork/core/engine.h"
-#include "tessork/core/tests/bassline.h"
 
 namespace tessork {
 namespace {
@@ -19,7 +19,7 @@ constexpr double kFs = 48000.0;
 enum class Context { AfterSilence, NewNote, OctaveUp, OctaveDown, AfterSlide };
 
 struct Phrase {
-  test::BassNote note;
+  dsp::test::BassNote note;
   Context context;
   bool steady;
 };
@@ -81,11 +81,11 @@ struct Recording {
   std::vector<std::array<float, 4>> gains;
 };
 
-Recording run(const test::Bassline& line, const Settings& settings, bool send_notes) {
+Recording run(const dsp::test::Bassline& line, const Settings& settings, bool send_notes) {
   auto created = Engine::create(static_cast<float>(kFs), 1);
   Engine engine = std::move(created).value();
   EXPECT_TRUE(engine.apply(settings));
-  const DenormalGuard guard;
+  const dsp::FpuGuard guard;
   Recording r;
   std::size_t next = 0;
   for (std::size_t i = 0; i < line.samples.size(); ++i) {
@@ -101,10 +101,10 @@ Recording run(const test::Bassline& line, const Settings& settings, bool send_no
   return r;
 }
 
-test::Bassline bassline() {
-  std::vector<test::BassNote> notes;
+dsp::test::Bassline bassline() {
+  std::vector<dsp::test::BassNote> notes;
   for (const auto& p : phrases()) notes.push_back(p.note);
-  return test::synthesize(notes, kFs, 7.0);
+  return dsp::test::synthesize(notes, kFs, 7.0);
 }
 
 // Frames from the note's arrival at the output (its start plus the latency) until the band
@@ -123,7 +123,7 @@ long settle_frames(const Recording& r, const Phrase& p, std::uint32_t latency, f
 }
 
 TEST(EngineMaterial, BandPitchSettlesOnEverySteadyNote) {
-  const test::Bassline line = bassline();
+  const dsp::test::Bassline line = bassline();
   struct SourceRow {
     const char* name;
     Source source;
@@ -157,7 +157,7 @@ TEST(EngineMaterial, BandPitchSettlesOnEverySteadyNote) {
 }
 
 TEST(EngineMaterial, NoteSourceHoldsTheFixedNote) {
-  const test::Bassline line = bassline();
+  const dsp::test::Bassline line = bassline();
   Settings s;
   s.source = Source::Note;
   s.pitch.note = 40;
@@ -177,7 +177,7 @@ double rms_db(const std::vector<float>& x, double from_s, double to_s, std::uint
 }
 
 TEST(EngineMaterial, DepthShrinksTheGapBetweenQuietAndLoudNotes) {
-  const test::Bassline line = bassline();
+  const dsp::test::Bassline line = bassline();
   double gap_at_zero = 0.0;
   std::printf("%-6s %10s %10s %8s\n", "depth", "loud dB", "quiet dB", "gap dB");
   for (const float depth : {0.0f, 50.0f, 100.0f}) {
@@ -198,7 +198,7 @@ TEST(EngineMaterial, DepthShrinksTheGapBetweenQuietAndLoudNotes) {
 }
 
 TEST(EngineMaterial, UpwardAndDownwardAmountsLimitTheGainLaw) {
-  const test::Bassline line = bassline();
+  const dsp::test::Bassline line = bassline();
   struct Row {
     const char* name;
     float upward, downward;

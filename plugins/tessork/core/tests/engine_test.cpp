@@ -5,14 +5,13 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "common/dsp/fpu_guard.h"
 #include "common/dsp/pitch.h"
-#include "common/dsp/tests/test_signals.h"
-#include "tessork/core/denormal_guard.h"
-#include "tessork/core/offline.h"
+#include "common/dsp/testing/test_signals.h"
+#include "tessork/core/tests/offline_render.h"
 
 namespace tessork {
 namespace {
@@ -23,13 +22,7 @@ Engine make_engine(float fs = 48000.0f, std::uint32_t channels = 2) {
   return std::move(created).value();
 }
 
-std::vector<float> noise(std::size_t n, unsigned seed, float amplitude = 0.7f) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> dist(-amplitude, amplitude);
-  std::vector<float> out(n);
-  for (auto& v : out) v = dist(rng);
-  return out;
-}
+using dsp::test::noise;
 
 TEST(EngineCreate, RateIsCheckedBeforeChannels) {
   struct Row {
@@ -91,7 +84,7 @@ TEST(Engine, BypassGivesTheInputDelayedByTheLatency) {
     SCOPED_TRACE(channels);
     Engine engine = make_engine(48000.0f, channels);
     ASSERT_TRUE(engine.apply(s));
-    const auto left = noise(12000, 1), right = noise(12000, 2);
+    const auto left = noise(1, 12000, 0.7), right = noise(2, 12000, 0.7);
     const std::uint32_t d = engine.latency();
     for (std::size_t i = 0; i < left.size(); ++i) {
       const Frame out = engine.process({left[i], right[i]});
@@ -125,14 +118,14 @@ TEST(Engine, DepthZeroIsTheAllPassSumTimesTheOutputGain) {
 
 TEST(Engine, MonoReturnsZeroOnTheRight) {
   Engine engine = make_engine(48000.0f, 1);
-  for (const float x : noise(5000, 3)) ASSERT_EQ(engine.process({x, 0.9f}).right, 0.0f);
+  for (const float x : noise(3, 5000, 0.7)) ASSERT_EQ(engine.process({x, 0.9f}).right, 0.0f);
 }
 
 // Bypass shows whether the mix snapped: a snapped mix of 1 gives exactly the dry input, while a
 // mix still gliding toward 1 leaves a trace of the processed signal.
 TEST(Engine, FirstSettingsAfterResetSnapLaterOnesGlide) {
   Engine engine = make_engine(48000.0f, 1);
-  const auto in = noise(8000, 10);
+  const auto in = noise(10, 8000, 0.7);
   const std::uint32_t d = engine.latency();
   Settings processed;
   processed.depth = 100.0f;
@@ -193,7 +186,7 @@ TEST(Engine, RejectedSettingsChangeNothing) {
   const dsp::Status status = b.apply(bad);
   ASSERT_FALSE(status);
   EXPECT_STREQ(status.message(), "non-finite setting");
-  const auto left = noise(20000, 4), right = noise(20000, 5);
+  const auto left = noise(4, 20000, 0.7), right = noise(5, 20000, 0.7);
   for (std::size_t i = 0; i < left.size(); ++i) {
     const Frame x = a.process({left[i], right[i]});
     const Frame y = b.process({left[i], right[i]});
@@ -203,7 +196,7 @@ TEST(Engine, RejectedSettingsChangeNothing) {
 }
 
 TEST(Engine, TwoEnginesAndAnyBlockingGiveIdenticalOutput) {
-  const auto left = noise(30000, 6), right = noise(30000, 7);
+  const auto left = noise(6, 30000, 0.7), right = noise(7, 30000, 0.7);
   Settings s;
   s.depth = 100.0f;
   auto reference = make_engine();
@@ -228,7 +221,7 @@ TEST(Engine, TwoEnginesAndAnyBlockingGiveIdenticalOutput) {
 }
 
 TEST(Engine, HostileInputNeverLeavesAStateNonFinite) {
-  const DenormalGuard guard;
+  const dsp::FpuGuard guard;
   Engine engine = make_engine(48000.0f, 2);
   Settings s;
   s.depth = 100.0f;
@@ -258,7 +251,7 @@ TEST(Engine, HostileInputNeverLeavesAStateNonFinite) {
 }
 
 TEST(OfflineRender, MatchesFrameByFrameAndReportsErrors) {
-  const auto left = noise(8000, 8), right = noise(8000, 9);
+  const auto left = noise(8, 8000, 0.7), right = noise(9, 8000, 0.7);
   OfflineRequest request;
   request.left = left;
   request.right = right;

@@ -13,6 +13,13 @@
 
 namespace tessork::reference {
 
+struct BandInputs {
+  float drive_db;              // smoothed
+  float depth;                 // smoothed fraction 0 … 1
+  std::array<float, 4> gains;  // smoothed linear band gains
+  float upward, downward;      // fractions 0 … 1
+};
+
 class BandDynamics {
  public:
   BandDynamics(float sample_rate, std::uint32_t capacity)

@@ -1,4 +1,7 @@
-// Signals and measurements shared by the DSP tests.
+// Test material for the tests, the benchmarks and the demo generator: tones, seeded noise, a
+// synthesized bass line with its note events, and the measurements the tests take of them.
+// Header-only, standard library and dsp headers only, so that tools which must not link the
+// engine can include it too.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +11,8 @@
 #include <numbers>
 #include <span>
 #include <vector>
+
+#include "common/dsp/pitch.h"
 
 namespace dsp::test {
 
@@ -116,6 +121,68 @@ inline std::vector<float> noise(std::uint64_t seed, std::size_t frames, double a
   }
   return out;
 }
+
+// ---- Bass lines -----------------------------------------------------------------------------
+
+// Σ sin(2π·h·phase) / h over the harmonics h ≤ 20 below 0.45 · fs; `phase` in cycles.
+inline double harmonic_saw(double phase, double hz, double sample_rate) {
+  double value = 0.0;
+  for (int h = 1; h <= 20 && h * hz < 0.45 * sample_rate; ++h) {
+    value += std::sin(2.0 * std::numbers::pi * h * phase) / h;
+  }
+  return value;
+}
+
+struct BassNote {
+  double start_s, length_s;
+  float note;      // MIDI number at the start
+  float slide_to;  // MIDI number at the end (== note for a steady note)
+  float amplitude;
+  double decay_s = 0.0;  // time constant of an exponential decay; 0 for a held note
+};
+
+struct NoteEvent {
+  std::uint64_t frame;  // the note reaches the engine just before this frame is processed
+  std::uint8_t note;
+  bool on;
+};
+
+struct Bassline {
+  std::vector<float> samples;
+  std::vector<NoteEvent> events;  // in time order
+};
+
+// Notes of harmonic_saw at half their amplitude, with 5 ms fades so that a note's start is a
+// level change and not a click.
+inline Bassline synthesize(const std::vector<BassNote>& notes, double sample_rate, double total_s) {
+  Bassline out;
+  out.samples.assign(static_cast<std::size_t>(total_s * sample_rate), 0.0f);
+  for (const BassNote& n : notes) {
+    const auto start = static_cast<std::size_t>(n.start_s * sample_rate);
+    const auto length = static_cast<std::size_t>(n.length_s * sample_rate);
+    const double fade = 0.005 * sample_rate;
+    double phase = 0.0;
+    for (std::size_t i = 0; i < length && start + i < out.samples.size(); ++i) {
+      const double progress = static_cast<double>(i) / static_cast<double>(length);
+      const double hz =
+          dsp::note_to_hz(static_cast<float>(n.note + (n.slide_to - n.note) * progress));
+      phase += hz / sample_rate;
+      double envelope =
+          std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(length - i) / fade});
+      if (n.decay_s > 0.0)
+        envelope *= std::exp(-static_cast<double>(i) / (n.decay_s * sample_rate));
+      out.samples[start + i] +=
+          static_cast<float>(0.5 * n.amplitude * envelope * harmonic_saw(phase, hz, sample_rate));
+    }
+    out.events.push_back({start, static_cast<std::uint8_t>(std::lround(n.note)), true});
+    out.events.push_back({start + length, static_cast<std::uint8_t>(std::lround(n.note)), false});
+  }
+  std::sort(out.events.begin(), out.events.end(),
+            [](const NoteEvent& a, const NoteEvent& b) { return a.frame < b.frame; });
+  return out;
+}
+
+// ---- Pitch ------------------------------------------------------------------------------------
 
 inline double hz_of_note(double note) {
   return 440.0 * std::exp2((note - 69.0) / 12.0);

@@ -1,8 +1,8 @@
-#include "tessork/core/offline.h"
+#include "tessork/core/tests/offline_render.h"
 
 #include <algorithm>
 
-#include "tessork/core/denormal_guard.h"
+#include "common/dsp/fpu_guard.h"
 #include "tessork/core/engine.h"
 
 namespace tessork {
@@ -23,14 +23,14 @@ dsp::Result<OfflineResult> render_offline(const OfflineRequest& request) {
   if (stereo) result.right.resize(request.right.size());
 
   const auto period = static_cast<std::size_t>(request.sample_rate / 30.0f);
-  const DenormalGuard guard;
+  const dsp::FpuGuard guard;
   const std::size_t frames = request.left.size();
   std::size_t next_note = 0;
   std::size_t next_snapshot = period;
   std::size_t at = 0;
   while (at < frames) {
     for (; next_note < request.notes.size() && request.notes[next_note].frame <= at; ++next_note) {
-      const NoteEvent& e = request.notes[next_note];
+      const dsp::test::NoteEvent& e = request.notes[next_note];
       e.on ? engine.note_on(e.note) : engine.note_off(e.note);
     }
     // Runs end at the next note event and, when snapshots are asked for, at the next snapshot.

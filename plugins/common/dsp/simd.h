@@ -1,13 +1,13 @@
 // Float lanes through the compiler's vector extensions (GCC and clang). Four lanes (16 bytes) are
 // SSE2 on the default x86-64 target; 8 and 16 lanes exist only inside functions compiled for AVX2
-// or AVX-512 (dsp/isa.h), which hand them to helpers by reference, never by value. Every lane
+// or AVX-512 (isa.h), which hand them to helpers by reference, never by value. Every lane
 // runs the same IEEE operations in the same order as the scalar code it replaces. [any thread]
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-namespace tessork::simd {
+namespace dsp::simd {
 
 typedef float F4 __attribute__((vector_size(16)));
 typedef float F8 __attribute__((vector_size(32)));
@@ -40,4 +40,4 @@ inline F4 max(F4 a, F4 b) {
   return select_less(a, b, b, a);
 }
 
-}  // namespace tessork::simd
+}  // namespace dsp::simd

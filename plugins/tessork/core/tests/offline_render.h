@@ -1,6 +1,5 @@
-// Runs a whole recorded buffer through a fresh engine, as a host would frame by frame: for tests,
-// benchmarks and tools that want the effect without a plug-in host. [any thread, one call at a
-// time]
+// Runs a whole recorded buffer through a fresh engine, as a host would: runs of frames cut at note
+// events and telemetry snapshots. [any thread, one call at a time]
 #pragma once
 
 #include <cstdint>
@@ -8,24 +7,19 @@
 #include <vector>
 
 #include "common/dsp/status.h"
+#include "common/dsp/testing/test_signals.h"
 #include "tessork/core/settings.h"
 #include "tessork/core/telemetry.h"
 
 namespace tessork {
 
-struct NoteEvent {
-  std::uint64_t frame;  // the note reaches the engine just before this frame is processed
-  std::uint8_t note;
-  bool on;
-};
-
 struct OfflineRequest {
   float sample_rate = 48000.0f;
   Settings settings{};
   std::span<const float> left;
-  std::span<const float> right;      // empty for mono
-  std::span<const NoteEvent> notes;  // in time order
-  bool telemetry = false;            // a snapshot every sample rate ÷ 30 frames
+  std::span<const float> right;                 // empty for mono
+  std::span<const dsp::test::NoteEvent> notes;  // in time order
+  bool telemetry = false;                       // a snapshot every sample rate ÷ 30 frames
 };
 
 struct OfflineResult {
