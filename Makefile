@@ -37,9 +37,16 @@ test-sanitize: deps $(ASAN_BUILD)/build.ninja
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Each fuzz target for FUZZ_SECONDS, keeping its corpus in build-asan/fuzz-corpus/ so that the
+# next run goes on from where this one stopped; a crash leaves its input and log beside it.
+FUZZ_SECONDS ?= 600
 fuzz: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -R '_fuzz$$'
+	@cd $(ASAN_BUILD) && mkdir -p fuzz-corpus && for f in $$(find . -name '*_fuzz' -type f -perm -u+x | sort); do \
+	  n=$$(basename $$f); mkdir -p fuzz-corpus/$$n; echo "== $$n, $(FUZZ_SECONDS) s"; \
+	  (cd fuzz-corpus && ../$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=1024 -timeout=5 \
+	    -print_final_stats=1 $$n >$$n.log 2>&1) || { tail -n 30 fuzz-corpus/$$n.log; exit 1; }; \
+	  grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss)|^Done' fuzz-corpus/$$n.log; done
 
 # The editor suite draws into real windows: it runs inside its own Xvfb server.
 bench: build
