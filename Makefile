@@ -1,10 +1,11 @@
 # Every target installs what is missing first, so each works on a fresh Debian 12 machine.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build demo test test-release test-sanitize bench fuzz install format clean
+.PHONY: all deps build demo test test-release test-sanitize test-threads bench fuzz install format clean
 
 all: build
 
@@ -22,8 +23,9 @@ demo: build
 	@scripts/demo $(BUILD)
 
 # The release build's tests, then the same suite under ASan + UBSan (with clang, which
-# also builds and runs the fuzz targets for a bounded time).
-test: test-release test-sanitize
+# also builds and runs the fuzz targets for a bounded time), then the suites that run threads
+# under ThreadSanitizer.
+test: test-release test-sanitize test-threads
 
 test-release: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -36,6 +38,20 @@ test-sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The suites that run the plug-in, its queues, and its editor's GUI thread beside the host's main
+# and audio threads.
+THREAD_TESTS := fw_sync_tests fw_clap_tests tessork_plugin_tests tessork_clap_tests \
+  fw_editor_x11_tests tessork_editor_window_tests tessork_controls_window_tests
+
+$(TSAN_BUILD)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTESSORK_TSAN=ON -DTESSORK_BENCH=OFF
+
+test-threads: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(THREAD_TESTS)
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir $(TSAN_BUILD) \
+	  --output-on-failure -j $(JOBS) -R '^($(shell echo $(THREAD_TESTS) | tr ' ' '|'))$$'
 
 # Each fuzz target for FUZZ_SECONDS, keeping its corpus in build-asan/fuzz-corpus/ so that the
 # next run goes on from where this one stopped; a crash leaves its input and log beside it.
@@ -63,4 +79,4 @@ format:
 	find framework plugins tools bench tests -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

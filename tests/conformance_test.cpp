@@ -94,13 +94,20 @@ TEST(Lifecycle, StateLoadsOnTheMainThreadWhileTheAudioThreadProcesses) {
       ++blocks;
     }
   });
-  for (int i = 0; i < 40; ++i) {
-    ASSERT_TRUE(s.plugin.load(i % 2 == 0 ? first : second, i % 3 == 0 ? 17 : 0));
-    ASSERT_TRUE(s.plugin.save());
+  // Every load waits for a block first: loads start only once processing has, and blocks run
+  // between any two of them.
+  int loads = 0;
+  for (; loads < 40; ++loads) {
+    const int before = blocks;
+    while (blocks == before) std::this_thread::yield();
+    if (!s.plugin.load(loads % 2 == 0 ? first : second, loads % 3 == 0 ? 17 : 0)) break;
+    if (!s.plugin.save()) break;
   }
-  while (blocks < 20) std::this_thread::yield();
+  const int blocks_during_loads = blocks;
   stop = true;
   s.plugin.audio().wait();
+  ASSERT_EQ(loads, 40) << "a load or save failed";
+  EXPECT_GE(blocks_during_loads, 40);
   EXPECT_EQ(failures, std::vector<std::string>{});
   EXPECT_EQ(s.plugin.save(), second);
   EXPECT_EQ(s.host.rescan_values, 40);
