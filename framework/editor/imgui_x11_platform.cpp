@@ -176,6 +176,7 @@ void ImGuiX11Platform::handle_button(const XButtonEvent& event, bool down) {
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
   }
   if (const int index = imgui_button(event.button); index >= 0) {
+    if (down && !press_at_) press_at_ = pointer_;
     buttons_[static_cast<std::size_t>(index)].set(down);
     return;
   }
@@ -246,7 +247,8 @@ void ImGuiX11Platform::new_frame(ImGuiIO& io, ImVec2 display_size, float delta_s
   io.DisplaySize = display_size;
   io.DeltaTime =
       delta_seconds > kShortestStep && std::isfinite(delta_seconds) ? delta_seconds : kShortestStep;
-  io.MousePos = pointer_;
+  io.MousePos = press_at_.value_or(pointer_);
+  press_at_.reset();
   for (int i = 0; i < kButtons; ++i) {
     io.MouseDown[i] = buttons_[static_cast<std::size_t>(i)].next_frame();
   }

@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace fw {
@@ -63,6 +64,9 @@ class ImGuiX11Platform {
   Display* display_;
   Window window_;
   ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
+  // Where the first button press since the last frame happened: the frame that shows the press
+  // shows it there, even when the pointer moved on before that frame began.
+  std::optional<ImVec2> press_at_;
   float wheel_ = 0;
   float wheel_h_ = 0;
   std::array<Latch, kButtons> buttons_{};

@@ -32,6 +32,9 @@ std::optional<EditorSize> ResizeGrip::frame(EditorSize current, EditorSize minim
   ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
   ImGui::InvisibleButton("##grip", ImVec2(kSide, kSide));
   const bool active = ImGui::IsItemActive();
+  // A drag whose movement and release came between two frames (a slow frame) ends in the
+  // release frame, where the item is no longer active.
+  const bool released = ImGui::IsItemDeactivated();
   const bool hovered = ImGui::IsItemHovered();
   if (ImGui::IsItemActivated()) start_ = current;
 
@@ -45,12 +48,15 @@ std::optional<EditorSize> ResizeGrip::frame(EditorSize current, EditorSize minim
   ImGui::End();
   ImGui::PopStyleVar(2);
 
-  if (!active) return std::nullopt;
+  if (!active && !released) return std::nullopt;
   const ImGuiIO& io = ImGui::GetIO();
   const ImVec2 delta(io.MousePos.x - io.MouseClickedPos[0].x,
                      io.MousePos.y - io.MouseClickedPos[0].y);
-  return EditorSize{side(static_cast<float>(start_.width), delta.x, minimum.width),
-                    side(static_cast<float>(start_.height), delta.y, minimum.height)};
+  const EditorSize wanted{side(static_cast<float>(start_.width), delta.x, minimum.width),
+                          side(static_cast<float>(start_.height), delta.y, minimum.height)};
+  if (released && wanted == asked_) return std::nullopt;
+  asked_ = wanted;
+  return wanted;
 }
 
 }  // namespace fw

@@ -16,11 +16,12 @@ class ResizeGrip {
   static constexpr float kSide = 16.0f;
 
   // Submits and draws the grip for a window of `current` size. While the grip is dragged,
-  // returns the size the drag asks for.
+  // returns the size the drag asks for; on release, the released size if it asks for more.
   std::optional<EditorSize> frame(EditorSize current, EditorSize minimum);
 
  private:
   EditorSize start_{};
+  EditorSize asked_{};
 };
 
 }  // namespace fw

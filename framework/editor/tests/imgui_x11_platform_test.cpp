@@ -133,6 +133,24 @@ TEST_F(ImGuiX11PlatformTest, LeavingWhileAButtonIsHeldKeepsTheDragPosition) {
   frame();
 }
 
+// A frame that comes late must not move a press: a click that lands where the pointer went
+// next would hit another control, or miss the resize grip it was meant for.
+TEST_F(ImGuiX11PlatformTest, APressShowsWhereItWasMadeThoughThePointerMovedBeforeTheFrame) {
+  move(30, 40);
+  frame();
+  button(1, true);
+  move(150, 120);
+  button(1, false);
+  const ImGuiIO& pressed = frame();
+  EXPECT_TRUE(pressed.MouseDown[0]);
+  EXPECT_EQ(pressed.MousePos.x, 30.0f);
+  EXPECT_EQ(pressed.MousePos.y, 40.0f);
+  const ImGuiIO& released = frame();
+  EXPECT_FALSE(released.MouseDown[0]);
+  EXPECT_EQ(released.MousePos.x, 150.0f);
+  EXPECT_EQ(released.MousePos.y, 120.0f);
+}
+
 struct ButtonRow {
   unsigned int x_button;
   int imgui_button;

@@ -83,6 +83,30 @@ TEST(ResizeGrip, DragAsksForSizesRaisedToTheMinimum) {
   }
 }
 
+// A slow frame: the pointer moved and the button came up before the next frame began.
+TEST(ResizeGrip, ADragThatEndsBetweenTwoFramesAsksForItsReleasedSize) {
+  HeadlessFrame ui({}, ImVec2(1040, 650));
+  ResizeGrip grip;
+  Page page;
+  std::optional<EditorSize> last;
+  const auto draw = [&] {
+    page.draw();
+    last = grip.frame({1040, 650}, kMinimum);
+  };
+  ui.move(ImVec2(1032, 642));
+  ui.frame(draw);
+  ui.frame(draw);
+  ui.press();
+  ui.frame(draw);
+  EXPECT_EQ(last, (EditorSize{1040, 650}));
+  ui.move(ImVec2(1132, 692));
+  ui.release();
+  ui.frame(draw);
+  EXPECT_EQ(last, (EditorSize{1140, 700}));
+  ui.frame(draw);
+  EXPECT_EQ(last, std::nullopt);
+}
+
 TEST(ResizeGrip, AbsurdDragsStopAtTheLargestSide) {
   Page page;
   const auto requests = drag({1040, 650}, ImVec2(1032, 642), {{1e9f, 1e9f}}, page);
