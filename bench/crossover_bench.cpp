@@ -1,8 +1,7 @@
 // Cost of the band half of the engine per stereo frame at 48 kHz on white noise at ±0.7, for
 // each instruction set the processor runs (a variant it lacks is reported as skipped): the
 // crossover alone and crossover plus band dynamics in runs of 64 frames, as the engine runs them.
-// The pitch follower's upkeep is left out (a steady band pitch at 55 Hz). The plain
-// one-stage-at-a-time reference is kept beside them.
+// The pitch follower's upkeep is left out (a steady band pitch at 55 Hz).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -14,8 +13,6 @@
 #include "common/dsp/testing/test_signals.h"
 #include "tessork/core/band_path.h"
 #include "tessork/core/pitch_follow.h"
-#include "tessork/core/tests/reference/reference_band_dynamics.h"
-#include "tessork/core/tests/reference/reference_crossover.h"
 
 namespace {
 
@@ -23,7 +20,9 @@ constexpr float kFs = 48000.0f;
 constexpr std::uint32_t kCapacity = 1602;
 constexpr std::size_t kRun = tessork::BandRun::kMaxFrames;
 constexpr std::size_t kLength = 4096;
-const tessork::reference::BandInputs kInputs{0.0f, 0.5f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
+// A steady setting: no drive, half depth.
+constexpr float kDriveDb = 0.0f;
+constexpr float kDepth = 0.5f;
 
 tessork::PitchFollow steady_follow() {
   tessork::PitchFollow follow(kFs, kCapacity);
@@ -67,8 +66,8 @@ void BM_BandPath(benchmark::State& state, dsp::Isa isa) {
   const auto left = dsp::test::noise(1, kLength, 0.7), right = dsp::test::noise(2, kLength, 0.7);
   tessork::BandRun run;
   run.frames = kRun;
-  run.drive_db.fill(kInputs.drive_db);
-  run.depth.fill(kInputs.depth);
+  run.drive_db.fill(kDriveDb);
+  run.depth.fill(kDepth);
   run.gains.fill(dsp::simd::F4{1.0f, 1.0f, 1.0f, 1.0f});
   std::size_t at = 0;
   for (auto _ : state) {
@@ -81,31 +80,12 @@ void BM_BandPath(benchmark::State& state, dsp::Isa isa) {
   report_frames(state, kRun);
 }
 
-void BM_ReferenceBandPath(benchmark::State& state) {
-  const dsp::FpuGuard guard;
-  const tessork::PitchFollow follow = steady_follow();
-  tessork::reference::CrossoverChannel left, right;
-  tessork::reference::BandDynamics dynamics(kFs, kCapacity);
-  dynamics.set_time(100.0f);
-  dynamics.set_window_length(follow.window_length());
-  const auto in_l = dsp::test::noise(1, kLength, 0.7), in_r = dsp::test::noise(2, kLength, 0.7);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const auto bl = left.split(follow.coefficients(), in_l[i]);
-    const auto br = right.split(follow.coefficients(), in_r[i]);
-    benchmark::DoNotOptimize(dynamics.step(bl, br, true, kInputs));
-    i = (i + 1) % kLength;
-  }
-  report_frames(state, 1);
-}
-
 const int kRegistered = [] {
   for (const dsp::Isa isa : dsp::kAllIsas) {
     const std::string name = dsp::isa_name(isa);
     benchmark::RegisterBenchmark(("BM_Crossover/" + name).c_str(), BM_Crossover, isa);
     benchmark::RegisterBenchmark(("BM_BandPath/" + name).c_str(), BM_BandPath, isa);
   }
-  benchmark::RegisterBenchmark("BM_ReferenceBandPath", BM_ReferenceBandPath);
   return 0;
 }();
 

@@ -64,6 +64,11 @@ function(tessork_add_x11_test name)
   if(TESSORK_SANITIZE AND TESSORK_MESA_DRIVER)
     list(APPEND environment "LD_PRELOAD=${TESSORK_MESA_DRIVER}")
   endif()
+  # Mesa's rasteriser threads race among themselves as ThreadSanitizer sees it; without them the
+  # threads it watches are ours.
+  if(TESSORK_TSAN)
+    list(APPEND environment "LP_NUM_THREADS=0")
+  endif()
   # One at a time: two xvfb-run -a starting together can pick the same display number, and
   # software GL runs steadier without a second window test beside it.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" RESOURCE_LOCK xvfb)

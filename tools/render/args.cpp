@@ -1,108 +1,126 @@
 #include "args.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace render {
 namespace {
 
-struct Parser {
-  std::span<const std::string_view> args;
-  size_t next = 0;
-  Options options;
-  std::vector<std::string_view> positionals;
+// Our own messages leave an option's callback as this, and parse_args turns them into values.
+struct Rejected {
+  std::string message;
 };
 
-Result<std::string_view> take_value(Parser& p, std::string_view option,
-                                    std::optional<std::string_view> inline_value) {
-  if (inline_value) return *inline_value;
-  if (p.next >= p.args.size()) return Failure{std::string(option) + " needs a value"};
-  return p.args[p.next++];
+// CLI11 reads a reversed copy of the words from its back, so what is left of it tells which word
+// it read last: the one an option's callback or a CLI11 error is about.
+class Words {
+ public:
+  explicit Words(std::span<const std::string_view> args)
+      : all_(args.begin(), args.end()), pending_(all_.rbegin(), all_.rend()) {}
+
+  std::vector<std::string>& pending() { return pending_; }
+  std::string_view last_read() const { return all_[all_.size() - pending_.size() - 1]; }
+
+ private:
+  std::vector<std::string> all_;
+  std::vector<std::string> pending_;
+};
+
+// "--block=256" and "-j=4" name --block and -j.
+std::string_view name_of(std::string_view word) {
+  return word.substr(0, word.find('='));
 }
 
-Status parse_block_size(std::string_view text, uint32_t& out) {
+bool looks_like_option(std::string_view word) {
+  return word.size() > 1 && word[0] == '-';
+}
+
+std::string unknown_option(std::string_view word) {
+  return "unknown option '" + std::string(name_of(word)) + "' (see --help)";
+}
+
+// Decimal only: CLI11 2.1's integer conversion takes "0x10", "+5" and " 5", and reads "010" as 8.
+uint32_t whole_number(std::string_view text, std::string_view option, uint32_t max) {
   uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
-      value > kMaxBlockSize) {
-    return Failure{"--block needs a whole number from 1 to " + std::to_string(kMaxBlockSize) +
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > max) {
+    throw Rejected{std::string(option) + " needs a whole number from 1 to " + std::to_string(max) +
                    ", not '" + std::string(text) + "'"};
   }
-  out = value;
-  return {};
+  return value;
 }
 
-Status parse_jobs(std::string_view text, uint32_t& out) {
-  uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxJobs) {
-    return Failure{"-j needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
-                   std::string(text) + "'"};
-  }
-  out = value;
-  return {};
-}
-
-Status parse_assignment(std::string_view text, std::vector<ParamAssignment>& out) {
+ParamAssignment assignment(const std::string& text) {
   const size_t equals = text.find('=');
-  if (equals == std::string_view::npos || equals == 0) {
-    return Failure{"--set needs ID=TEXT, not '" + std::string(text) + "'"};
+  if (equals == std::string::npos || equals == 0) {
+    throw Rejected{"--set needs ID=TEXT, not '" + text + "'"};
   }
-  out.push_back({std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))});
-  return {};
+  return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
-Status parse_option(Parser& p, std::string_view arg) {
-  std::optional<std::string_view> inline_value;
-  std::string_view name = arg;
-  if (const size_t equals = arg.find('='); equals != std::string_view::npos) {
-    name = arg.substr(0, equals);
-    inline_value = arg.substr(equals + 1);
-  } else if (arg.size() > 2 && arg.substr(0, 2) == "-j") {  // -j4, as make writes it
-    name = arg.substr(0, 2);
-    inline_value = arg.substr(2);
-  }
-  Options& o = p.options;
-  const auto flag = [&](bool& target) -> Status {
-    if (inline_value) return Failure{std::string(name) + " takes no value"};
-    target = true;
-    return {};
+// CLI11 reads "-hx" as -h then -x, and "--plots=" or "--plots=no" as --plots; a flag's word must
+// be its bare name.
+void check_flag_word(std::string_view word) {
+  const std::string_view name = name_of(word);
+  if (name.size() > 2 && name[1] != '-') throw Rejected{unknown_option(word)};
+  if (name.size() < word.size()) throw Rejected{std::string(name) + " takes no value"};
+}
+
+// CLI11 takes whatever follows a short option's letter as its value; a word is split at '=' first,
+// so "-j=4" means 4 and "-jx=4" names an unknown -jx.
+std::string_view short_value(std::string_view word, std::string_view value) {
+  if (word.size() <= 2 || word.substr(2) != value) return value;  // a word of its own
+  const size_t equals = word.find('=');
+  if (equals == std::string_view::npos) return value;  // "-j4", as make writes it
+  if (equals > 2) throw Rejected{unknown_option(word)};
+  return word.substr(3);
+}
+
+// Every option acts as it is read, so the first bad word in the command line is the one reported.
+void declare(CLI::App& app, const Words& words, Options& o) {
+  app.set_help_flag();
+  app.allow_extras();  // positionals and unknown options, kept in order for parse_args
+  const auto flag = [&](const std::string& names, std::function<void()> set) {
+    app.add_option(names,
+                   [&words, set](const CLI::results_t&) {
+                     check_flag_word(words.last_read());
+                     set();
+                     return true;
+                   })
+        ->expected(0)
+        ->trigger_on_parse();
   };
-  const auto text = [&](std::string& target) -> Status {
-    auto value = take_value(p, name, inline_value);
-    if (!value.ok()) return Failure{value.error()};
-    target = std::string(*value);
-    return {};
+  flag("-h,--help", [] { throw CLI::CallForHelp(); });  // the words after it are not read
+  flag("--list-params", [&o] { o.list_params = true; });
+  flag("--no-latency-compensation", [&o] { o.latency_compensation = false; });
+  flag("--overwrite", [&o] { o.overwrite = true; });
+  flag("--plots", [&o] { o.plots = true; });
+  for (const auto& [name, target] :
+       {std::pair{"--plugin", &o.plugin_path}, std::pair{"--midi", &o.midi_path},
+        std::pair{"--state", &o.state_path}, std::pair{"--save-state", &o.save_state_path},
+        std::pair{"--plot", &o.plot_path}, std::pair{"--out-dir", &o.out_dir}}) {
+    app.add_option(name, *target)->trigger_on_parse();
+  }
+  const auto value = [&](const std::string& names, auto take) {
+    app.add_option(names,
+                   [take](const CLI::results_t& results) {
+                     take(results.front());
+                     return true;
+                   })
+        ->trigger_on_parse();
   };
-  if (name == "--help" || name == "-h") return flag(o.help);
-  if (name == "--list-params") return flag(o.list_params);
-  if (name == "--no-latency-compensation") {
-    bool off = false;
-    Status status = flag(off);
-    o.latency_compensation = !off;
-    return status;
-  }
-  if (name == "--plugin") return text(o.plugin_path);
-  if (name == "--midi") return text(o.midi_path);
-  if (name == "--state") return text(o.state_path);
-  if (name == "--save-state") return text(o.save_state_path);
-  if (name == "--plot") return text(o.plot_path);
-  if (name == "--out-dir") return text(o.out_dir);
-  if (name == "--overwrite") return flag(o.overwrite);
-  if (name == "--plots") return flag(o.plots);
-  if (name == "-j" || name == "--jobs") {
-    auto value = take_value(p, name, inline_value);
-    if (!value.ok()) return Failure{value.error()};
-    return parse_jobs(*value, o.jobs);
-  }
-  if (name == "--block" || name == "--set") {
-    auto value = take_value(p, name, inline_value);
-    if (!value.ok()) return Failure{value.error()};
-    return name == "--block" ? parse_block_size(*value, o.block_size)
-                             : parse_assignment(*value, o.assignments);
-  }
-  return Failure{"unknown option '" + std::string(name) + "' (see --help)"};
+  value("--set", [&o](const std::string& text) { o.assignments.push_back(assignment(text)); });
+  value("--block", [&o](const std::string& text) {
+    o.block_size = whole_number(text, "--block", kMaxBlockSize);
+  });
+  value("-j,--jobs", [&o, &words](const std::string& text) {
+    o.jobs = whole_number(short_value(words.last_read(), text), "-j", kMaxJobs);
+  });
 }
 
 // Two inputs of the same name would write one output (or picture) twice.
@@ -123,32 +141,30 @@ Status check_batch_names(const Options& o) {
   return {};
 }
 
-Status check_batch(Parser& p) {
-  Options& o = p.options;
-  if (p.positionals.empty()) return Failure{"missing INPUT before --out-dir (see --help)"};
+Status check_batch(Options& o, std::vector<std::string> positionals) {
+  if (positionals.empty()) return Failure{"missing INPUT before --out-dir (see --help)"};
   if (!o.plot_path.empty()) {
     return Failure{"--plot FILE draws a single render; with --out-dir, --plots draws each"};
   }
   if (o.list_params || !o.save_state_path.empty()) {
     return Failure{"--list-params and --save-state need a single INPUT and OUTPUT"};
   }
-  for (const std::string_view input : p.positionals) o.inputs.emplace_back(input);
+  o.inputs = std::move(positionals);
   return check_batch_names(o);
 }
 
-Status check_positionals(Parser& p) {
-  Options& o = p.options;
-  if (o.batch()) return check_batch(p);
+Status check_positionals(Options& o, std::vector<std::string> positionals) {
+  if (o.batch()) return check_batch(o, std::move(positionals));
   if (o.jobs != 0 || o.overwrite || o.plots) {
     return Failure{"-j, --overwrite and --plots need --out-dir"};
   }
-  if (p.positionals.size() > 2) {
-    return Failure{"unexpected argument '" + std::string(p.positionals[2]) + "' (see --help)"};
+  if (positionals.size() > 2) {
+    return Failure{"unexpected argument '" + positionals[2] + "' (see --help)"};
   }
-  if (p.positionals.size() == 1) return Failure{"missing OUTPUT after INPUT (see --help)"};
-  if (p.positionals.size() == 2) {
-    o.input = std::string(p.positionals[0]);
-    o.output = std::string(p.positionals[1]);
+  if (positionals.size() == 1) return Failure{"missing OUTPUT after INPUT (see --help)"};
+  if (positionals.size() == 2) {
+    o.input = positionals[0];
+    o.output = positionals[1];
     return {};
   }
   if (!o.list_params && o.save_state_path.empty()) {
@@ -163,18 +179,35 @@ Status check_positionals(Parser& p) {
 }  // namespace
 
 Result<Options> parse_args(std::span<const std::string_view> args) {
-  Parser p{args, 0, {}, {}};
-  while (p.next < args.size()) {
-    const std::string_view arg = args[p.next++];
-    if (arg.size() > 1 && arg[0] == '-') {
-      if (Status status = parse_option(p, arg); !status.ok()) return Failure{status.error()};
-      if (p.options.help) return p.options;
-    } else {
-      p.positionals.push_back(arg);
-    }
+  Words words(args);
+  Options o;
+  CLI::App app;
+  std::optional<std::string> error;
+  try {
+    declare(app, words, o);
+    app.parse(words.pending());
+  } catch (const CLI::CallForHelp&) {
+    o.help = true;
+  } catch (const Rejected& rejected) {
+    error = rejected.message;
+  } catch (const CLI::ArgumentMismatch&) {  // the last word is an option that needs a value
+    error = std::string(name_of(words.last_read())) + " needs a value";
+  } catch (const CLI::Error& other) {  // none that these options raise; still, none leaves here
+    error = other.what();
   }
-  if (Status status = check_positionals(p); !status.ok()) return Failure{status.error()};
-  return p.options;
+  // CLI11 keeps what it does not know in command-line order, so an unknown option among it came
+  // before any error above, and before a help flag that stopped the reading.
+  std::vector<std::string> positionals;
+  for (std::string& word : app.remaining()) {
+    if (looks_like_option(word)) return Failure{unknown_option(word)};
+    positionals.push_back(std::move(word));
+  }
+  if (error) return Failure{*error};
+  if (o.help) return o;
+  if (Status status = check_positionals(o, std::move(positionals)); !status.ok()) {
+    return Failure{status.error()};
+  }
+  return o;
 }
 
 std::string usage_text() {

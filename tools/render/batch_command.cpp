@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "clap_loader.h"
 #include "file_io.h"
 #include "file_render.h"
+#include "framework/clap_host/library.h"
 #include "host.h"
 #include "interrupt.h"
 #include "progress.h"
@@ -68,7 +68,7 @@ class Console {
 
 struct Batch {
   const Options& o;
-  const ClapLibrary& library;
+  const clap_hosting::Library& library;
   const SharedInputs& shared;
   std::vector<FileTask> tasks;  // the files whose header could be read
   Console& console;
@@ -149,7 +149,8 @@ Status prepare_out_dir(const std::string& dir) {
 }
 
 // Settings the plug-in rejects would fail every file alike, so one trial instance checks them.
-Status check_settings(const ClapLibrary& library, const Options& o, const SharedInputs& shared) {
+Status check_settings(const clap_hosting::Library& library, const Options& o,
+                      const SharedInputs& shared) {
   Host host;
   auto plugin = PluginInstance::create(library, host);
   if (!plugin.ok()) return Failure{plugin.error()};
@@ -169,7 +170,7 @@ Result<BatchOutcome> run_batch(const Options& o) {
   auto plugin_path =
       o.plugin_path.empty() ? default_plugin_path() : Result<std::string>(o.plugin_path);
   if (!plugin_path.ok()) return Failure{plugin_path.error()};
-  auto library = ClapLibrary::open(*plugin_path);
+  auto library = clap_hosting::Library::open(*plugin_path);
   if (!library.ok()) return Failure{library.error()};
   if (Status s = check_settings(*library, o, *shared); !s.ok()) return Failure{s.error()};
   if (Status s = prepare_out_dir(o.out_dir); !s.ok()) return Failure{s.error()};

@@ -32,6 +32,8 @@ class TempFile {
   // Closes the temporary and renames it onto the target; with Existing::Keep the rename is
   // atomic with the check, so a file that appeared meanwhile is still kept.
   Status commit();
+  // The error line of a write to this file that failed for `reason`.
+  Failure failure(const std::string& reason) const;
 
  private:
   TempFile(std::string final_path, std::string temp_path, int fd, Existing existing)
@@ -39,7 +41,6 @@ class TempFile {
         temp_path_(std::move(temp_path)),
         fd_(fd),
         existing_(existing) {}
-  Failure failure(const std::string& reason) const;
 
   std::string final_path_;
   std::string temp_path_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "event_list.h"
+#include "framework/clap_host/output_event_list.h"
 
 namespace render {
 namespace {
@@ -83,7 +84,7 @@ void ParamTable::apply(std::span<const ParamValue> values) const {
   EventList events;
   for (const ParamValue& v : values) events.add_param_value(0, v.id, v.cookie, v.value);
   events.select_all();
-  params_->flush(plugin_->clap(), events.input(), EventList::discarding_output());
+  params_->flush(plugin_->clap(), events.input(), clap_hosting::discarding_output_events());
 }
 
 std::string ParamTable::text_of(const clap_param_info_t& info, double value) const {

@@ -5,8 +5,10 @@
 #include <clap/plugin.h>
 
 #include <memory>
+#include <utility>
 
-#include "clap_loader.h"
+#include "framework/clap_host/instance.h"
+#include "framework/clap_host/library.h"
 #include "host.h"
 #include "result.h"
 
@@ -16,19 +18,20 @@ class PluginInstance {
  public:
   // [main] Creates and initialises the library's first plug-in. `library` and `host` must
   // outlive the instance.
-  static Result<std::unique_ptr<PluginInstance>> create(const ClapLibrary& library, Host& host);
+  static Result<std::unique_ptr<PluginInstance>> create(const clap_hosting::Library& library,
+                                                        Host& host);
   ~PluginInstance();  // [main] deactivates if needed, then destroys
   PluginInstance(const PluginInstance&) = delete;
   PluginInstance& operator=(const PluginInstance&) = delete;
 
-  const clap_plugin_t* clap() const { return plugin_; }
+  const clap_plugin_t* clap() const { return instance_.plugin(); }
   Host& host() { return host_; }
-  const char* name() const;
+  const char* name() const { return instance_.name(); }
 
   // [any] The extension with this id, or null.
   template <typename Extension>
   const Extension* extension(const char* id) const {
-    return static_cast<const Extension*>(plugin_->get_extension(plugin_, id));
+    return instance_.extension<Extension>(id);
   }
 
   // [main] Asks for offline rendering when the plug-in supports the choice.
@@ -45,9 +48,10 @@ class PluginInstance {
   clap_process_status process(const clap_process_t& p);  // [audio]
 
  private:
-  PluginInstance(const clap_plugin_t* plugin, Host& host) : plugin_(plugin), host_(host) {}
+  PluginInstance(clap_hosting::Instance instance, Host& host)
+      : instance_(std::move(instance)), host_(host) {}
 
-  const clap_plugin_t* plugin_;
+  clap_hosting::Instance instance_;
   Host& host_;
   bool active_ = false;
 };

@@ -2,32 +2,15 @@
 
 #include <clap/ext/state.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+#include "framework/clap_host/file_streams.h"
+#include "framework/clap_host/memory_streams.h"
 
 namespace render {
 namespace {
-
-struct Reader {
-  std::span<const uint8_t> rest;
-};
-
-int64_t read_stream(const clap_istream_t* stream, void* buffer, uint64_t size) {
-  auto& reader = *static_cast<Reader*>(stream->ctx);
-  const size_t count = static_cast<size_t>(std::min<uint64_t>(size, reader.rest.size()));
-  if (count > 0) std::memcpy(buffer, reader.rest.data(), count);
-  reader.rest = reader.rest.subspan(count);
-  return static_cast<int64_t>(count);
-}
-
-int64_t write_stream(const clap_ostream_t* stream, const void* buffer, uint64_t size) {
-  auto& bytes = *static_cast<std::vector<uint8_t>*>(stream->ctx);
-  if (size > kMaxStateBytes - bytes.size()) return -1;
-  const auto* data = static_cast<const uint8_t*>(buffer);
-  bytes.insert(bytes.end(), data, data + size);
-  return static_cast<int64_t>(size);
-}
 
 const clap_plugin_state_t* state_extension(const PluginInstance& plugin) {
   const auto* state = plugin.extension<clap_plugin_state_t>(CLAP_EXT_STATE);
@@ -43,23 +26,22 @@ Failure no_state(const PluginInstance& plugin) {
 Status load_state(PluginInstance& plugin, std::span<const uint8_t> bytes) {
   const clap_plugin_state_t* state = state_extension(plugin);
   if (state == nullptr) return no_state(plugin);
-  Reader reader{bytes};
-  const clap_istream_t stream{&reader, read_stream};
-  const bool loaded = state->load(plugin.clap(), &stream);
+  clap_hosting::MemoryInputStream stream(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const bool loaded = state->load(plugin.clap(), stream.clap());
   plugin.run_main_thread_callback();
   if (!loaded) return Failure{std::string(plugin.name()) + " rejected the state"};
   return {};
 }
 
-Result<std::vector<uint8_t>> save_state(PluginInstance& plugin) {
+Status save_state(PluginInstance& plugin, TempFile& file) {
   const clap_plugin_state_t* state = state_extension(plugin);
   if (state == nullptr) return no_state(plugin);
-  std::vector<uint8_t> bytes;
-  const clap_ostream_t stream{&bytes, write_stream};
-  if (!state->save(plugin.clap(), &stream)) {
-    return Failure{std::string(plugin.name()) + " failed to save its state"};
-  }
-  return bytes;
+  clap_hosting::FileOutputStream stream(file.fd(), 0, kMaxStateBytes);
+  const bool saved = state->save(plugin.clap(), stream.clap());
+  if (stream.error() != 0) return file.failure(std::strerror(stream.error()));
+  if (!saved) return Failure{std::string(plugin.name()) + " failed to save its state"};
+  return {};
 }
 
 }  // namespace render

@@ -1,11 +1,12 @@
 #pragma once
-// The plug-in's saved state, as opaque bytes passed through CLAP streams. [main]
+// The plug-in's saved state, as opaque bytes passed through CLAP streams: loaded from bytes read
+// beforehand, saved straight into the file that keeps it. [main]
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "file_io.h"
 #include "plugin_instance.h"
 #include "result.h"
 
@@ -15,6 +16,7 @@ namespace render {
 inline constexpr size_t kMaxStateBytes = size_t{64} << 20;
 
 Status load_state(PluginInstance& plugin, std::span<const uint8_t> bytes);
-Result<std::vector<uint8_t>> save_state(PluginInstance& plugin);
+// Writes the state into `file`, which stays uncommitted.
+Status save_state(PluginInstance& plugin, TempFile& file);
 
 }  // namespace render

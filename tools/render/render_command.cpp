@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "audio_file.h"
-#include "clap_loader.h"
 #include "file_io.h"
 #include "file_render.h"
+#include "framework/clap_host/library.h"
 #include "host.h"
 #include "plugin_instance.h"
 #include "plugin_state.h"
@@ -71,11 +71,9 @@ Status write_and_commit(TempFile& file, const std::vector<uint8_t>& bytes) {
 
 // Produces every remaining byte before the first rename, so a failure leaves no file changed.
 Status finish_outputs(PluginInstance& plugin, const Options& o, Outputs& out, Rendered* rendered) {
-  std::vector<uint8_t> state, png;
+  std::vector<uint8_t> png;
   if (out.state) {
-    auto saved = save_state(plugin);
-    if (!saved.ok()) return Failure{saved.error()};
-    state = std::move(*saved);
+    if (Status s = save_state(plugin, *out.state); !s.ok()) return s;
   }
   if (out.plot && rendered != nullptr) {
     auto drawn = draw_file_plot(o.input, plugin.name(), *rendered);
@@ -88,7 +86,7 @@ Status finish_outputs(PluginInstance& plugin, const Options& o, Outputs& out, Re
   if (out.plot) {
     if (Status s = write_and_commit(*out.plot, png); !s.ok()) return s;
   }
-  if (out.state) return write_and_commit(*out.state, state);
+  if (out.state) return out.state->commit();
   return {};
 }
 
@@ -117,7 +115,7 @@ Status run_command(const Options& o) {
   if (!plugin_path.ok()) return Failure{plugin_path.error()};
 
   Host host;
-  auto library = ClapLibrary::open(*plugin_path);
+  auto library = clap_hosting::Library::open(*plugin_path);
   if (!library.ok()) return Failure{library.error()};
   auto plugin = PluginInstance::create(*library, host);
   if (!plugin.ok()) return Failure{plugin.error()};

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "framework/clap_host/audio_buffers.h"
+#include "framework/clap_host/output_event_list.h"
 #include "interrupt.h"
 
 namespace render {
@@ -17,16 +19,8 @@ namespace {
 // Planar buffers for one block, plus the interleaved form the files use.
 struct BlockBuffers {
   BlockBuffers(uint32_t channels, uint32_t block_size)
-      : input(channels, std::vector<float>(block_size)),
-        output(channels, std::vector<float>(block_size)),
-        interleaved(size_t{channels} * block_size) {
-    for (uint32_t c = 0; c < channels; ++c) {
-      input_pointers.push_back(input[c].data());
-      output_pointers.push_back(output[c].data());
-    }
-  }
-  std::vector<std::vector<float>> input, output;
-  std::vector<float*> input_pointers, output_pointers;
+      : planar(channels, block_size), interleaved(size_t{channels} * block_size) {}
+  clap_hosting::AudioBuffers planar;
   std::vector<float> interleaved;
 };
 
@@ -84,17 +78,25 @@ class AudioThreadRun {
     std::fill(interleaved.begin() + static_cast<std::ptrdiff_t>(got * channels_), interleaved.end(),
               0.0f);
     for (uint32_t c = 0; c < channels_; ++c) {
-      for (uint32_t f = 0; f < frames; ++f) buffers_.input[c][f] = interleaved[f * channels_ + c];
+      float* input = buffers_.planar.input(c);
+      for (uint32_t f = 0; f < frames; ++f) input[f] = interleaved[f * channels_ + c];
     }
   }
 
   Status process_block(uint64_t position, uint32_t frames) {
     job_.events.select_block(position, frames);
-    const clap_audio_buffer_t input{buffers_.input_pointers.data(), nullptr, channels_, 0, 0};
-    clap_audio_buffer_t output{buffers_.output_pointers.data(), nullptr, channels_, 0, 0};
-    const clap_process_t process{
-        static_cast<int64_t>(position), frames, nullptr, &input, &output, 1, 1, job_.events.input(),
-        EventList::discarding_output()};
+    // Copies, so whatever the plug-in writes into them (an output's constant mask) lasts a block.
+    const clap_audio_buffer_t input = *buffers_.planar.input_buffer();
+    clap_audio_buffer_t output = *buffers_.planar.output_buffer();
+    const clap_process_t process{static_cast<int64_t>(position),
+                                 frames,
+                                 nullptr,
+                                 &input,
+                                 &output,
+                                 1,
+                                 1,
+                                 job_.events.input(),
+                                 clap_hosting::discarding_output_events()};
     if (job_.plugin.process(process) == CLAP_PROCESS_ERROR) {
       return Failure{std::string(job_.plugin.name()) + " reported an error while processing"};
     }
@@ -109,8 +111,8 @@ class AudioThreadRun {
     const uint64_t count = frames - first;
     std::vector<float>& interleaved = buffers_.interleaved;
     for (uint32_t c = 0; c < channels_; ++c) {
-      for (uint64_t f = 0; f < count; ++f)
-        interleaved[f * channels_ + c] = buffers_.output[c][first + f];
+      const float* output = buffers_.planar.output(c);
+      for (uint64_t f = 0; f < count; ++f) interleaved[f * channels_ + c] = output[first + f];
     }
     job_.output_level.add(interleaved.data(), count);
     if (job_.output_spectrum != nullptr) job_.output_spectrum->add(interleaved.data(), count);

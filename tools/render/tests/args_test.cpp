@@ -87,6 +87,13 @@ TEST(Args, RejectsBadCommandLinesWithOneClearReason) {
       Case{{"a", "b", "--set", "=80"}, "--set needs ID=TEXT, not '=80'"},
       Case{{"a", "b", "--list-params=yes"}, "--list-params takes no value"},
       Case{{"--list-params", "--plot", "p.png"}, "--midi and --plot need INPUT and OUTPUT"},
+      Case{{"a", "b", "--frobnicate", "--block", "0"},
+           "unknown option '--frobnicate' (see --help)"},
+      Case{{"a", "b", "--block", "+5"}, "--block needs a whole number from 1 to 65536, not '+5'"},
+      Case{{"a", "b", "--list-params="}, "--list-params takes no value"},
+      Case{{"-hx"}, "unknown option '-hx' (see --help)"},
+      Case{{"a", "b", "--"}, "unknown option '--' (see --help)"},
+      Case{{"-5", "b"}, "unknown option '-5' (see --help)"},
   };
   for (const Case& c : kCases) {
     const auto o = parse(c.args);

@@ -43,6 +43,8 @@ TEST(BatchArgs, ReadsInputsOutputFolderJobsAndFlags) {
            2,
            true,
            true},
+      Case{"-j=3 as -j 3", {"a.wav", "-j=3", "--out-dir", "o"}, 1, 3, false, false},
+      Case{"-j 010 in decimal", {"a.wav", "-j", "010", "--out-dir", "o"}, 1, 10, false, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -80,6 +82,7 @@ TEST(BatchArgs, RejectsBadBatchCommandLinesWithOneClearReason) {
       Case{{"a", "--out-dir", "o", "--jobs", "two"},
            "-j needs a whole number from 1 to 256, not 'two'"},
       Case{{"a", "--out-dir", "o", "--plots=yes"}, "--plots takes no value"},
+      Case{{"a", "--out-dir", "o", "-jx=4"}, "unknown option '-jx' (see --help)"},
       Case{{"a", "--out-dir", "o", "--plot", "p.png"},
            "--plot FILE draws a single render; with --out-dir, --plots draws each"},
       Case{{"a", "--out-dir", "o", "--save-state", "s"},

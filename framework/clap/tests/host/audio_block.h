@@ -1,8 +1,9 @@
-// The audio buffers of one host port pair, with the checks hosts apply around every process call:
-// outputs are pre-filled with a NaN that carries a payload, so any sample left unwritten shows;
-// samples past the block and beyond the buffer (a guard zone) must keep their bits; out-of-place
-// inputs must keep theirs; the buffer structs and channel pointer arrays must not change, except
-// an output's constant mask, which must be honest. [the thread that owns the block]
+// The audio buffers of one host port pair (clap_hosting::AudioBuffers), with the checks hosts apply
+// around every process call: outputs are pre-filled with a NaN that carries a payload, so any
+// sample left unwritten shows; samples past the block and beyond the buffer (a guard zone) must
+// keep their bits; out-of-place inputs must keep theirs; the buffer structs and channel pointer
+// arrays must not change, except an output's constant mask, which must be honest.
+// [the thread that owns the block]
 #pragma once
 
 #include <clap/audio-buffer.h>
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "framework/clap_host/audio_buffers.h"
 
 namespace clap_test {
 
@@ -19,35 +22,26 @@ class AudioBlock {
   AudioBlock(const AudioBlock&) = delete;
   AudioBlock& operator=(const AudioBlock&) = delete;
 
-  std::uint32_t channels() const { return channels_; }
+  std::uint32_t channels() const { return buffers_.channels(); }
   std::uint32_t capacity() const { return capacity_; }
-  bool in_place() const { return in_place_; }
+  bool in_place() const { return buffers_.in_place(); }
 
-  float* input(std::uint32_t channel) { return inputs_[channel].data(); }
-  const float* output(std::uint32_t channel) const { return outputs()[channel].data(); }
+  float* input(std::uint32_t channel) { return buffers_.input(channel); }
+  const float* output(std::uint32_t channel) const { return buffers_.output(channel); }
 
   // Called around a process call.
   void prepare();
   std::vector<std::string> check(std::uint32_t frames) const;
-  const clap_audio_buffer_t* input_buffer() const { return &in_buffer_; }
-  clap_audio_buffer_t* output_buffer() { return &out_buffer_; }
+  const clap_audio_buffer_t* input_buffer() const { return buffers_.input_buffer(); }
+  clap_audio_buffer_t* output_buffer() { return buffers_.output_buffer(); }
 
   static constexpr std::uint32_t kUnwrittenBits = 0x7FC0'DEADu;
 
  private:
   static constexpr std::uint32_t kGuard = 64;
-  const std::vector<std::vector<float>>& outputs() const { return in_place_ ? inputs_ : outputs_; }
-  std::vector<std::vector<float>>& outputs() { return in_place_ ? inputs_ : outputs_; }
 
-  std::uint32_t channels_;
   std::uint32_t capacity_;
-  bool in_place_;
-  std::vector<std::vector<float>> inputs_;
-  std::vector<std::vector<float>> outputs_;
-  std::vector<float*> in_pointers_;
-  std::vector<float*> out_pointers_;
-  clap_audio_buffer_t in_buffer_{};
-  clap_audio_buffer_t out_buffer_{};
+  clap_hosting::AudioBuffers buffers_;  // capacity + kGuard frames
 
   // Snapshots taken by prepare().
   std::vector<std::vector<float>> inputs_before_;

@@ -1,33 +1,34 @@
-// Host-side event lists. InputEvents holds events in the order added (tests add them in time
-// order, as hosts must); OutputEvents accepts what a plug-in pushes and checks it: times in
-// order and inside the block, and no transport events. [the thread that owns the list]
+// Host-side event lists for tests. InputEvents holds events in the order added, each at the time
+// it carries (tests add them in time order, as hosts must); OutputEvents records what a plug-in
+// pushes and checks it: times in order and inside the block, and no transport events.
+// [the thread that owns the list]
 #pragma once
 
 #include <clap/events.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "framework/clap_host/input_event_list.h"
+#include "framework/clap_host/output_event_list.h"
 
 namespace clap_test {
 
 class InputEvents {
  public:
-  InputEvents();
-  InputEvents(const InputEvents&) = delete;
-  InputEvents& operator=(const InputEvents&) = delete;
+  const clap_input_events_t* clap() const { return list_.clap(); }
+  std::size_t size() const { return list_.size(); }
+  void clear() { list_.clear(); }
 
-  const clap_input_events_t* clap() const { return &list_; }
-  std::size_t size() const { return events_.size(); }
-  void clear() { events_.clear(); }
-
+  // At the time in its header; a bare header is an event too.
   template <typename Event>
   void add(const Event& event) {
-    auto bytes = std::make_unique<std::uint64_t[]>((sizeof(Event) + 7) / 8);
-    std::memcpy(bytes.get(), &event, sizeof(Event));
-    events_.push_back(std::move(bytes));
+    clap_event_header_t header;
+    std::memcpy(&header, &event, sizeof(header));
+    list_.add(header.time, event);
   }
 
   void note(std::uint16_t type, std::uint32_t time, std::int16_t key, double velocity = 1.0,
@@ -40,33 +41,13 @@ class InputEvents {
   void transport(std::uint32_t time);
 
  private:
-  static std::uint32_t count(const clap_input_events_t* list);
-  static const clap_event_header_t* get(const clap_input_events_t* list, std::uint32_t index);
-
-  clap_input_events_t list_;
-  std::vector<std::unique_ptr<std::uint64_t[]>> events_;
+  clap_hosting::InputEventList list_;
 };
 
-class OutputEvents {
+class OutputEvents : public clap_hosting::OutputEventList {
  public:
-  OutputEvents();
-  const clap_output_events_t* clap() const { return &list_; }
-  struct Pushed {
-    std::uint16_t type;
-    std::uint32_t time;
-    clap_id param_id = CLAP_INVALID_ID;  // parameter values and gestures
-    double value = 0.0;                  // parameter values
-  };
-  const std::vector<Pushed>& pushed() const { return pushed_; }
-  void clear() { pushed_.clear(); }
   // Violations for a block of `frames` samples.
   std::vector<std::string> check(std::uint32_t frames) const;
-
- private:
-  static bool try_push(const clap_output_events_t* list, const clap_event_header_t* event);
-
-  clap_output_events_t list_;
-  std::vector<Pushed> pushed_;
 };
 
 }  // namespace clap_test

@@ -1,37 +1,18 @@
 #include "framework/clap/tests/host/plugin_library.h"
 
-#include <dlfcn.h>
+#include <utility>
 
 namespace clap_test {
 
 PluginLibrary::PluginLibrary(std::string path) : path_(std::move(path)) {
-  handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle_ == nullptr) {
-    const char* why = dlerror();
-    error_ = why != nullptr ? why : "dlopen failed";
+  auto library = clap_hosting::Library::open(path_);
+  if (!library.ok()) {
+    error_ = library.error();
     return;
   }
-  entry_ = static_cast<const clap_plugin_entry_t*>(dlsym(handle_, "clap_entry"));
-  if (entry_ == nullptr) {
-    error_ = "no clap_entry symbol";
-    return;
-  }
-  if (!clap_version_is_compatible(entry_->clap_version)) {
-    error_ = "incompatible CLAP version";
-    return;
-  }
-  initialised_ = entry_->init(path_.c_str());
-  if (!initialised_) {
-    error_ = "entry.init failed";
-    return;
-  }
-  factory_ = static_cast<const clap_plugin_factory_t*>(entry_->get_factory(CLAP_PLUGIN_FACTORY_ID));
-  if (factory_ == nullptr) error_ = "no plug-in factory";
-}
-
-PluginLibrary::~PluginLibrary() {
-  if (initialised_) entry_->deinit();
-  if (handle_ != nullptr) dlclose(handle_);
+  library_.emplace(std::move(*library));
+  entry_ = &library_->entry();
+  factory_ = &library_->factory();
 }
 
 }  // namespace clap_test

@@ -10,20 +10,12 @@ namespace clap_test {
 
 PluginUnderTest::PluginUnderTest(const PluginLibrary& library, TestHost& host) : host_(host) {
   host_.set_audio_thread(audio_.id());
-  if (library.factory() == nullptr || library.factory()->get_plugin_count(library.factory()) == 0) {
-    return;
-  }
-  const clap_plugin_descriptor_t* descriptor =
-      library.factory()->get_plugin_descriptor(library.factory(), 0);
-  const clap_plugin_t* plugin =
-      library.factory()->create_plugin(library.factory(), host_.clap(), descriptor->id);
-  if (plugin == nullptr) return;
-  if (!plugin->init(plugin)) {
-    plugin->destroy(plugin);
-    return;
-  }
-  plugin_ = plugin;
-  const auto get = [plugin](const char* id) { return plugin->get_extension(plugin, id); };
+  if (library.library() == nullptr) return;
+  auto instance = clap_hosting::Instance::create(*library.library(), host_.clap());
+  if (!instance.ok()) return;
+  instance_.emplace(std::move(*instance));
+  plugin_ = instance_->plugin();
+  const auto get = [this](const char* id) { return plugin_->get_extension(plugin_, id); };
   ext_.audio_ports = static_cast<const clap_plugin_audio_ports_t*>(get(CLAP_EXT_AUDIO_PORTS));
   ext_.configs =
       static_cast<const clap_plugin_audio_ports_config_t*>(get(CLAP_EXT_AUDIO_PORTS_CONFIG));
@@ -42,7 +34,6 @@ PluginUnderTest::~PluginUnderTest() {
   if (plugin_ == nullptr) return;
   if (processing_) stop_processing();
   if (active_) deactivate();
-  plugin_->destroy(plugin_);
 }
 
 bool PluginUnderTest::activate(double sample_rate, std::uint32_t min_frames,

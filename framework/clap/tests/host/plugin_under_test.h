@@ -25,6 +25,7 @@
 #include "framework/clap/tests/host/event_lists.h"
 #include "framework/clap/tests/host/plugin_library.h"
 #include "framework/clap/tests/host/test_host.h"
+#include "framework/clap_host/instance.h"
 
 namespace clap_test {
 
@@ -86,6 +87,7 @@ class PluginUnderTest {
  private:
   TestHost& host_;
   AudioThread audio_;
+  std::optional<clap_hosting::Instance> instance_;
   const clap_plugin_t* plugin_ = nullptr;
   Extensions ext_;
   bool active_ = false;

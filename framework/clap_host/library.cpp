@@ -1,25 +1,24 @@
-#include "clap_loader.h"
+#include "framework/clap_host/library.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <system_error>
 
-namespace render {
+namespace clap_hosting {
 
-ClapLibrary::Handle::~Handle() {
+Library::Handle::~Handle() {
   if (entry != nullptr) entry->deinit();
   if (library != nullptr) dlclose(library);
 }
 
-Result<ClapLibrary> ClapLibrary::open(const std::string& path) {
+Result<Library> Library::open(const std::string& path) {
   std::error_code error;
-  // An absolute path keeps dlopen from searching the library path for a bare name.
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
   if (error || !std::filesystem::is_regular_file(absolute, error)) {
     return Failure{"plug-in not found: " + path};
   }
-  ClapLibrary clap;
+  Library clap;
   clap.path_ = absolute.string();
   clap.handle_ = std::make_unique<Handle>();
   Handle& handle = *clap.handle_;
@@ -51,4 +50,4 @@ Result<ClapLibrary> ClapLibrary::open(const std::string& path) {
   return clap;
 }
 
-}  // namespace render
+}  // namespace clap_hosting
