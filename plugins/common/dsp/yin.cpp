@@ -15,21 +15,24 @@ using simd::F4;
 using simd::F8;
 constexpr std::size_t kAccumulators = 8;  // independent sums keep the adder busy
 
-// out[k] = Σ_{i<w} (x[i] − x[i + first + k])² for the 8 · lanes(V) lags from `first`. Each lag
+// out[k] = Σ_{i<w} (x[i] − x[i + first + k])² for the A · lanes(V) lags from `first`. Each lag
 // keeps its own accumulator lane and adds in increasing i, exactly as the plain loop does, and
 // the square is rounded before the addition (never fused), so every width gives the same bits.
-template <class V>
+// With kFlip the difference is taken the other way round, x[i + τ] − x[i]: the same square, bit
+// for bit (subtraction rounds symmetrically), and with two-operand SSE2 it needs no copy of x[i]
+// per vector, one instruction in five.
+template <class V, std::size_t A, bool kFlip>
 [[gnu::always_inline]] inline void difference_block(const float* x, std::size_t w,
                                                     std::size_t first, float* out) {
   constexpr std::size_t kLanes = sizeof(V) / sizeof(float);
-  V acc[kAccumulators] = {};
+  V acc[A] = {};
   for (std::size_t i = 0; i < w; ++i) {
     const V xi = x[i] - V{};  // x − 0 is x, −0 included: a broadcast
     const float* y = x + i + first;
-    for (std::size_t v = 0; v < kAccumulators; ++v) {
+    for (std::size_t v = 0; v < A; ++v) {
       V yv;
       std::memcpy(&yv, y + kLanes * v, sizeof yv);
-      const V e = xi - yv;
+      const V e = kFlip ? yv - xi : xi - yv;
       const V square = e * e;
       acc[v] += square;
     }
@@ -37,24 +40,35 @@ template <class V>
   std::memcpy(out, acc, sizeof acc);
 }
 
-// Whole blocks of V from `first`, then the lags after them in narrower vectors, down to one block
-// of F4 that ends exactly at max_lag, overlapping the blocks before it (whose lags it computes
-// again to the same values). Needs max_lag − first + 1 ≥ 32.
-template <class V>
+// The last `count` (1 … 8 · lanes(V)) lags up to max_lag in as few vectors of V as hold them,
+// ending exactly at max_lag and overlapping the lags before (computed again to the same values).
+template <class V, bool kFlip, std::size_t A = kAccumulators>
+[[gnu::always_inline]] inline void difference_tail(const float* x, std::size_t w, std::size_t count,
+                                                   std::size_t max_lag, float* d) {
+  constexpr std::size_t kLanes = sizeof(V) / sizeof(float);
+  if constexpr (A > 1) {
+    if (count <= (A - 1) * kLanes) return difference_tail<V, kFlip, A - 1>(x, w, count, max_lag, d);
+  }
+  float tail[A * kLanes];
+  const std::size_t tail_first = max_lag - A * kLanes + 1;
+  difference_block<V, A, kFlip>(x, w, tail_first, tail);
+  std::copy(tail + (A * kLanes - count), tail + A * kLanes, d + max_lag - count + 1);
+}
+
+// Whole blocks of V from `first`, then the lags after them in narrower vectors, down to as few
+// vectors of F4 as end exactly at max_lag. Needs max_lag ≥ 32, so that the tail starts at a lag.
+template <class V, bool kFlip>
 [[gnu::always_inline]] inline void difference_blocks(const float* x, std::size_t w,
                                                      std::size_t first, std::size_t max_lag,
                                                      float* d) {
   constexpr std::size_t kBlock = kAccumulators * sizeof(V) / sizeof(float);
   for (; first + kBlock - 1 <= max_lag; first += kBlock)
-    difference_block<V>(x, w, first, d + first);
+    difference_block<V, kAccumulators, kFlip>(x, w, first, d + first);
   if (first > max_lag) return;
   if constexpr (sizeof(V) == sizeof(F8)) {
-    difference_blocks<F4>(x, w, first, max_lag, d);
+    difference_blocks<F4, kFlip>(x, w, first, max_lag, d);
   } else {
-    float tail[kBlock];
-    const std::size_t tail_first = max_lag - kBlock + 1;
-    difference_block<V>(x, w, tail_first, tail);
-    std::copy(tail + (first - tail_first), tail + kBlock, d + first);
+    difference_tail<V, kFlip>(x, w, max_lag - first + 1, max_lag, d);
   }
 }
 
@@ -72,12 +86,12 @@ void plain_difference(const float* x, std::size_t w, std::size_t max_lag, float*
 // Below one block of F4 the plain loop; the blocks then need at least 32 lags.
 void difference_default(const float* x, std::size_t w, std::size_t max_lag, float* d) {
   if (max_lag < kAccumulators * 4) return plain_difference(x, w, max_lag, d);
-  difference_blocks<F4>(x, w, 1, max_lag, d);
+  difference_blocks<F4, true>(x, w, 1, max_lag, d);
 }
 
 DSP_TARGET_AVX2 void difference_avx2(const float* x, std::size_t w, std::size_t max_lag, float* d) {
   if (max_lag < kAccumulators * 4) return plain_difference(x, w, max_lag, d);
-  difference_blocks<F8>(x, w, 1, max_lag, d);
+  difference_blocks<F8, false>(x, w, 1, max_lag, d);
 }
 
 }  // namespace

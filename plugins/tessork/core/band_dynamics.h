@@ -46,8 +46,8 @@ class BandDynamics {
   void reset();
 
   // A run of frames, in passes over the run: a frame's level, gain and factor do not wait for the
-  // previous frame's, so the processor overlaps them. Fills `run.wet`. A mono engine passes zeros
-  // on the right.
+  // previous frame's, so the processor overlaps them. Fills `run.wet`. Mono reads only the left
+  // bands and leaves zeros on the right of `run.wet`.
   void step_run(BandRun& run, bool stereo);
   // The same with the frame-independent passes on V, 1, 2 or 4 frames of 4 bands per vector
   // (band_dynamics_run.h); V wider than F4 only inside functions compiled for it.

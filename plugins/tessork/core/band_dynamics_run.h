@@ -30,9 +30,16 @@ template <class V>
   std::array<F4, BandRun::kMaxFrames> value;
 
   // Window means: the running sum ties each frame to the one before, but only by one addition.
-  for (std::size_t f = 0; f < n; ++f) {
-    const F4 x = run.bands[f].left, y = run.bands[f].right;
-    value[f] = window_.step(stereo ? (x * x + y * y) * 0.5f : x * x);
+  if (stereo) {
+    for (std::size_t f = 0; f < n; ++f) {
+      const F4 x = run.bands[f].left, y = run.bands[f].right;
+      value[f] = window_.step((x * x + y * y) * 0.5f);
+    }
+  } else {
+    for (std::size_t f = 0; f < n; ++f) {
+      const F4 x = run.bands[f].left;
+      value[f] = window_.step(x * x);
+    }
   }
   // Levels in dB: independent frames, kGroup at a time, then one at a time.
   std::size_t f = 0;
@@ -81,7 +88,14 @@ template <class V>
     value[f] = gain;
   }
   if (n > 0) gain_db_ = value[n - 1];
-  // The wet sums, band 1 first as one band at a time would add them.
+  // The wet sums, band 1 first as one band at a time would add them; mono has no right bands.
+  if (!stereo) {
+    for (f = 0; f < n; ++f) {
+      const F4 w = run.bands[f].left * factor[f];
+      run.wet[f] = {((w[0] + w[1]) + w[2]) + w[3], 0.0f};
+    }
+    return;
+  }
   for (f = 0; f < n; ++f) {
     if constexpr (kGroup == 1) {
       const F4 wet_left = run.bands[f].left * factor[f];

@@ -13,27 +13,31 @@ BandPath::BandPath(dsp::Isa isa, float sample_rate, std::uint32_t window_capacit
       dynamics_(sample_rate, window_capacity) {}
 
 void BandPath::set_coefficients(const CrossoverCoefficients& c) {
-  if (isa_ == dsp::Isa::Default) {
-    crossover_.set_coefficients(c);
-  } else {
-    wide_.set_coefficients(c);
-  }
+  if (isa_ == dsp::Isa::Default) crossover_.set_coefficients(c);
+  skew_.set_coefficients(c);
 }
 
 void BandPath::reset() {
   crossover_.reset();
-  wide_.reset();
+  skew_.reset();
   dynamics_.reset();
 }
 
 void BandPath::process_default(BandPath& path, BandRun& run, bool stereo) {
-  path.crossover_.split(run.left.data(), run.right.data(), run.frames, run.bands.data());
+  split_default(path, run.left.data(), stereo ? run.right.data() : nullptr, run.frames,
+                run.bands.data());
   path.dynamics_.step_run(run, stereo);
 }
 
 void BandPath::split_default(BandPath& path, const float* left, const float* right,
                              std::size_t frames, StereoBands* out) {
-  path.crossover_.split(left, right, frames, out);
+  // A mono frame runs in 4 ticks of 4 lanes instead of the 9 of the stereo layout; a stereo one
+  // would take 8 ticks and the pipeline's fill and drain, no better than 9.
+  if (right != nullptr) {
+    path.crossover_.split(left, right, frames, out);
+  } else {
+    path.skew_.split<dsp::simd::F4>(left, nullptr, frames, out);
+  }
 }
 
 }  // namespace tessork

@@ -1,9 +1,10 @@
 // The band half of the engine on runs of frames: the crossover splits the dry frames into four
 // bands and the band dynamics weigh them into the wet sum. Its hot loops are compiled once per
 // instruction set (dsp/isa.h) and the path keeps the one it was built for: the default x86-64
-// set runs the four-lane crossover; AVX2 and AVX-512 run the 8-lane crossover (wide_crossover.h)
-// and 2 or 4 frames per vector in the band dynamics. No multiply-add is fused (tessork_dsp builds
-// with -ffp-contract=off), so every variant gives the same bits: fusing saved about 3 ns of 50 a
+// set runs the four-lane crossover in stereo and the skewed one (skew_crossover.h) in 4-lane
+// vectors in mono; AVX2 and AVX-512 run the skewed crossover in 8 or 16 lanes and 2 or 4 frames
+// per vector in the band dynamics. No multiply-add is fused (tessork_dsp builds with
+// -ffp-contract=off), so every variant gives the same bits: fusing saved about 3 ns of 50 a
 // frame but moved the level of a band at −95 dB by 1.3e-3 dB, past the reference tolerance.
 // [built on the main thread, then audio only]
 #pragma once
@@ -14,7 +15,7 @@
 #include "common/dsp/isa.h"
 #include "tessork/core/band_dynamics.h"
 #include "tessork/core/crossover.h"
-#include "tessork/core/wide_crossover.h"
+#include "tessork/core/skew_crossover.h"
 
 namespace tessork {
 
@@ -28,9 +29,11 @@ class BandPath {
   BandDynamics& dynamics() { return dynamics_; }
   const BandDynamics& dynamics() const { return dynamics_; }
 
-  // Splits run.left and run.right (zeros on the right for mono) and fills run.wet.
+  // Splits run.left, and run.right in stereo, and fills run.wet (zeros on the right for mono). A
+  // path runs either mono or stereo: a mono run carries the left channel's state only.
   void process(BandRun& run, bool stereo) { process_(*this, run, stereo); }
-  // Only the crossover, for `frames` frames: the bands of each.
+  // Only the crossover, for `frames` frames: the bands of each; `right` null for mono, which
+  // writes the left bands only.
   void split(const float* left, const float* right, std::size_t frames, StereoBands* out) {
     split_(*this, left, right, frames, out);
   }
@@ -54,8 +57,8 @@ class BandPath {
   dsp::Isa isa_;
   Process process_;
   Split split_;
-  Crossover crossover_;  // the default instruction set's
-  WideCrossover wide_;   // AVX2's and AVX-512's
+  Crossover crossover_;  // the default instruction set's in stereo
+  SkewCrossover skew_;   // the default's in mono, AVX2's and AVX-512's
   BandDynamics dynamics_;
 };
 

@@ -12,8 +12,8 @@
 // The 30 stages of a stereo frame run as 9 four-lane steps: stages at the same depth of the tree
 // are independent, so they share a vector, (depth: lanes) 1: LP1 HP1 of L and R; 2: the same;
 // 3–5: three stages per channel in 1½ vectors; 6: LP3 HP3 of L and R. Each lane runs exactly the
-// scalar stage's operations, so the result is bit-identical to one stage at a time. A mono engine
-// feeds 0 on the right. [audio thread]
+// scalar stage's operations, so the result is bit-identical to one stage at a time. The engine
+// runs it in stereo on the default instruction set; mono takes skew_crossover.h. [audio thread]
 #pragma once
 
 #include <array>

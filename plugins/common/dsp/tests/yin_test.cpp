@@ -88,13 +88,14 @@ INSTANTIATE_TEST_SUITE_P(Isas, YinIsa, ::testing::ValuesIn(kAllIsas),
                          [](const auto& param) { return std::string(isa_name(param.param)); });
 
 // The same sums in the same order in every instruction set: bit for bit the plain loop, for lag
-// counts below, at and around each vector block (32 and 64 lags) and the tracker's shapes.
+// counts below, at and around each vector block (32 and 64 lags), with every width of the last
+// partial block (1 to 8 vectors of 4 lags), and the tracker's shapes.
 TEST_P(YinIsa, DifferenceMatchesThePlainLoopBitForBit) {
   const std::vector<float> x = noise(7, 1200, 1.0);
   std::vector<float> d(400, -1.0f);
   for (const std::size_t max_lag :
-       {1u,  3u,  7u,   8u,   9u,   15u,  16u,  17u,  31u,  32u,  33u, 63u,
-        64u, 65u, 100u, 127u, 128u, 129u, 160u, 201u, 211u, 268u, 301u}) {
+       {1u,  3u,  7u,  8u,  9u,  15u, 16u,  17u,  31u,  32u,  33u,  36u,  41u,  45u,  49u, 53u,
+        57u, 61u, 63u, 64u, 65u, 70u, 100u, 127u, 128u, 129u, 160u, 201u, 211u, 268u, 301u}) {
     for (const std::size_t w : {1u, 5u, 202u, 212u, 269u}) {
       if (w - 1 + max_lag >= x.size()) continue;
       std::fill(d.begin(), d.end(), -1.0f);
