@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/dsp/fpu_guard.h"
 #include "common/dsp/isa.h"
 #include "common/dsp/testing/test_signals.h"
+#include "framework/clap/fpu_guard.h"
 #include "tessork/core/band_path.h"
 #include "tessork/core/pitch_follow.h"
 
@@ -40,7 +40,7 @@ void report_frames(benchmark::State& state, std::size_t frames_per_iteration) {
 
 void BM_Crossover(benchmark::State& state, dsp::Isa isa) {
   if (!dsp::isa_supported(isa)) return state.SkipWithError("the processor lacks this variant");
-  const dsp::FpuGuard guard;
+  const fw::FpuGuard guard;
   const tessork::PitchFollow follow = steady_follow();
   tessork::BandPath path(isa, kFs, kCapacity);
   path.set_coefficients(follow.coefficients());
@@ -57,7 +57,7 @@ void BM_Crossover(benchmark::State& state, dsp::Isa isa) {
 
 void BM_BandPath(benchmark::State& state, dsp::Isa isa) {
   if (!dsp::isa_supported(isa)) return state.SkipWithError("the processor lacks this variant");
-  const dsp::FpuGuard guard;
+  const fw::FpuGuard guard;
   const tessork::PitchFollow follow = steady_follow();
   tessork::BandPath path(isa, kFs, kCapacity);
   path.set_coefficients(follow.coefficients());

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/dsp/fpu_guard.h"
 #include "common/dsp/isa.h"
 #include "common/dsp/testing/test_signals.h"
+#include "framework/clap/fpu_guard.h"
 #include "tessork/core/engine.h"
 
 namespace {
@@ -36,7 +36,7 @@ void run(benchmark::State& state, dsp::Isa isa, const std::vector<float>& left,
   auto engine = std::move(tessork::Engine::create(kFs, right ? 2 : 1, isa)).value();
   tessork::Settings settings;
   (void)engine.apply(settings);
-  const dsp::FpuGuard guard;
+  const fw::FpuGuard guard;
   std::vector<float> out_l(kRun), out_r(kRun);
   std::size_t at = 0;
   std::size_t gate = 0;

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/dsp/fpu_guard.h"
 #include "common/dsp/testing/test_signals.h"
+#include "framework/clap/fpu_guard.h"
 #include "framework/clap_host/audio_buffers.h"
 #include "framework/clap_host/bare_host.h"
 #include "framework/clap_host/input_event_list.h"
@@ -105,7 +105,7 @@ BENCHMARK(BM_PluginProcessThroughAbi);
 void BM_EngineAlone(benchmark::State& state) {
   auto engine = std::move(tessork::Engine::create(static_cast<float>(kFs), 2)).value();
   (void)engine.apply(tessork::Settings{});
-  const dsp::FpuGuard guard;
+  const fw::FpuGuard guard;
   std::vector<float> in_l(kBlock), in_r(kBlock), out_l(kBlock), out_r(kBlock);
   std::size_t at = 0;
   for (auto _ : state) {

@@ -1,8 +1,7 @@
 // Flush-to-zero and denormals-are-zero for the length of a scope, restoring the caller's mode on
 // exit: decaying filter and envelope state then ends in exact zeros instead of slow subnormals,
-// and no subnormal can leave the plug-in. Plug-in code has a twin, dsp::FpuGuard, because the
-// layering lets neither side include the other; the two must set the same bits. [the thread that
-// owns the scope]
+// and no subnormal can leave the plug-in. Engine tests and benchmarks run under it too, to get
+// the bits the plug-in gets. [the thread that owns the scope]
 #pragma once
 
 #if defined(__SSE__)

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "common/dsp/fpu_guard.h"
+#include "framework/clap/fpu_guard.h"
 #include "tessork/core/pitch_follow.h"
 #include "tessork/core/tests/isa_param.h"
 #include "tessork/core/tests/reference/reference_crossover.h"
@@ -88,7 +88,7 @@ TEST_P(BandPathIsa, SplitMatchesOneStageAtATimeBitForBit) {
 // A mono run gives the wet sums that the stereo layout gave before mono had a layout of its own:
 // the stereo crossover with a silent right channel, then the band dynamics on the left bands.
 TEST_P(BandPathIsa, MonoRunsMatchTheStereoLayoutWithASilentRightBitForBit) {
-  const dsp::FpuGuard guard;
+  const fw::FpuGuard guard;
   std::mt19937 rng(9);
   std::uniform_real_distribution<float> noise(-0.7f, 0.7f);
   std::uniform_int_distribution<std::size_t> run_length(1, BandRun::kMaxFrames);
@@ -128,7 +128,7 @@ TEST_P(BandPathIsa, MonoRunsMatchTheStereoLayoutWithASilentRightBitForBit) {
 }
 
 TEST_P(BandPathIsa, RunsMatchTheDefaultPathBitForBit) {
-  const dsp::FpuGuard guard;
+  const fw::FpuGuard guard;
   struct Row {
     const char* name;
     bool stereo;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/dsp/fpu_guard.h"
 #include "common/dsp/testing/test_signals.h"
+#include "framework/clap/fpu_guard.h"
 #include "tessork/core/engine.h"
 #include "tessork/core/tests/isa_param.h"
 
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Isas, EngineIsaOutput, ::testing::ValuesIn(dsp::kAllIsa
                          test::isa_test_name);
 
 TEST_P(EngineIsaOutput, SameBitsAsTheDefaultVariant) {
-  const dsp::FpuGuard guard;
+  const fw::FpuGuard guard;
   const dsp::test::Bassline line = dsp::test::synthesize({{0.05, 0.4, 33.0f, 33.0f, 0.9f},
                                                           {0.5, 0.5, 40.0f, 45.0f, 0.3f},
                                                           {1.1, 0.3, 28.0f, 28.0f, 1.0f}},

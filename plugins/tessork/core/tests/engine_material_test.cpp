@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/dsp/fpu_guard.h"
 #include "common/dsp/pitch.h"
 #include "common/dsp/testing/test_signals.h"
+#include "framework/clap/fpu_guard.h"
 #include "tessork/core/engine.h"
 
 namespace tessork {
@@ -85,7 +85,7 @@ Recording run(const dsp::test::Bassline& line, const Settings& settings, bool se
   auto created = Engine::create(static_cast<float>(kFs), 1);
   Engine engine = std::move(created).value();
   EXPECT_TRUE(engine.apply(settings));
-  const dsp::FpuGuard guard;
+  const fw::FpuGuard guard;
   Recording r;
   std::size_t next = 0;
   for (std::size_t i = 0; i < line.samples.size(); ++i) {

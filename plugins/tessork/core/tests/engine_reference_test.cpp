@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "common/dsp/fpu_guard.h"
 #include "common/dsp/testing/test_signals.h"
+#include "framework/clap/fpu_guard.h"
 #include "tessork/core/engine.h"
 #include "tessork/core/tests/isa_param.h"
 #include "tessork/core/tests/reference/reference_engine.h"
@@ -78,7 +78,7 @@ dsp::test::Bassline material() {
 }
 
 TEST_P(EngineReference, RunsMatchThePlainFrameByFrameEngine) {
-  const dsp::FpuGuard guard;
+  const fw::FpuGuard guard;
   const dsp::test::Bassline line = material();
   struct Row {
     const char* name;
@@ -117,7 +117,7 @@ TEST_P(EngineReference, RunsMatchThePlainFrameByFrameEngine) {
 // The engine keeps what it derived from values that did not change; the reference derives
 // everything again at every block. One setting at a time moves every few blocks.
 TEST(EngineAutomation, EachSettingFollowsItsAutomation) {
-  const dsp::FpuGuard guard;
+  const fw::FpuGuard guard;
   const dsp::test::Bassline line = material();
   struct Row {
     const char* name;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/dsp/fpu_guard.h"
 #include "common/dsp/pitch.h"
 #include "common/dsp/testing/test_signals.h"
+#include "framework/clap/fpu_guard.h"
 #include "tessork/core/tests/offline_render.h"
 
 namespace tessork {
@@ -221,7 +221,7 @@ TEST(Engine, TwoEnginesAndAnyBlockingGiveIdenticalOutput) {
 }
 
 TEST(Engine, HostileInputNeverLeavesAStateNonFinite) {
-  const dsp::FpuGuard guard;
+  const fw::FpuGuard guard;
   Engine engine = make_engine(48000.0f, 2);
   Settings s;
   s.depth = 100.0f;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/dsp/fpu_guard.h"
+#include "framework/clap/fpu_guard.h"
 #include "tessork/core/engine.h"
 
 namespace tessork {
@@ -23,7 +23,7 @@ dsp::Result<OfflineResult> render_offline(const OfflineRequest& request) {
   if (stereo) result.right.resize(request.right.size());
 
   const auto period = static_cast<std::size_t>(request.sample_rate / 30.0f);
-  const dsp::FpuGuard guard;
+  const fw::FpuGuard guard;
   const std::size_t frames = request.left.size();
   std::size_t next_note = 0;
   std::size_t next_snapshot = period;
