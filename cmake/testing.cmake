@@ -64,6 +64,9 @@ function(tessork_add_x11_test name)
   if(TESSORK_SANITIZE AND TESSORK_MESA_DRIVER)
     list(APPEND environment "LD_PRELOAD=${TESSORK_MESA_DRIVER}")
   endif()
+  if(TESSORK_SANITIZE)
+    list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/x11-leaks.supp")
+  endif()
   # Mesa's rasteriser threads race among themselves as ThreadSanitizer sees it; without them the
   # threads it watches are ours.
   if(TESSORK_TSAN)
