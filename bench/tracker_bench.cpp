@@ -111,8 +111,13 @@ void BM_YinDifference_Vectorised(benchmark::State& state, dsp::Isa isa) {
   if (!dsp::isa_supported(isa)) return state.SkipWithError("the processor lacks this variant");
   std::vector<float> x(403), d(204);
   for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(std::sin(0.37 * i));
+  // Sizes the optimiser cannot see, as in the tracker: with constants it builds a clone of the
+  // kernel for them that the plug-in never runs (and that was a third slower with AVX2).
+  std::size_t w = 202, max_lag = 201;
+  benchmark::DoNotOptimize(w);
+  benchmark::DoNotOptimize(max_lag);
   for (auto _ : state) {
-    dsp::yin_difference(x.data(), 202, 201, d.data(), isa);
+    dsp::yin_difference(x.data(), w, max_lag, d.data(), isa);
     benchmark::DoNotOptimize(d.data());
     benchmark::ClobberMemory();
   }

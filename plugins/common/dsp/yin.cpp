@@ -97,8 +97,9 @@ DSP_TARGET_AVX2 void difference_avx2(const float* x, std::size_t w, std::size_t 
 }  // namespace
 
 void yin_difference(const float* x, std::size_t w, std::size_t max_lag, float* d, Isa isa) {
-  // 16 lanes were measured no faster than 8 here (the loads, not the arithmetic, bound the
-  // kernel), so AVX-512 processors run the AVX2 kernel.
+  // 16 lanes were measured no faster than 8 here, also with aligned loads and lane shifts in
+  // place of the loads that cross cache lines: 512-bit arithmetic has two ports where 256-bit
+  // has three. So AVX-512 processors run the AVX2 kernel.
   if (isa == Isa::Default) return difference_default(x, w, max_lag, d);
   difference_avx2(x, w, max_lag, d);
 }
@@ -123,32 +124,40 @@ std::optional<Detection> Yin::detect(std::span<const float> x, float rate, float
   const std::size_t w = n - tau_max - 1;
   if (w < tau_max) return std::nullopt;
 
-  // 4: silence.
-  float energy = 0.0f;
-  for (std::size_t i = 0; i < w; ++i) energy += x[i] * x[i];
-  if (static_cast<float>(w) * 1e-9f > energy) return std::nullopt;
-
-  // 5: cumulative mean normalised difference, d′ in place of d.
+  // 4–7 in one pass after the difference: the sum of x² (4), the running sum of d (5) and the
+  // searches (6, 7) go lag by lag, so the two chains of additions overlap instead of running one
+  // after the other. Each sum still adds in increasing index. On silence d′ is left as computed.
   float* d = d_.data();
   yin_difference(x.data(), w, tau_max + 1, d, isa_);
   d[0] = 1.0f;
+  float energy = 0.0f;
   float running = 0.0f;
-  for (std::size_t tau = 1; tau <= tau_max + 1; ++tau) {
+  std::size_t below = 0;  // the first lag under the threshold, 0 for none
+  std::size_t lowest = tau_min;
+  float lowest_d = 0.0f;
+  for (std::size_t k = 0; k < std::max(w, tau_max + 1); ++k) {
+    if (k < w) energy += x[k] * x[k];
+    const std::size_t tau = k + 1;
+    if (tau > tau_max + 1) continue;
     running += d[tau];
-    d[tau] = running > 0.0f ? d[tau] * static_cast<float>(tau) / running : 1.0f;
+    const float normalised = running > 0.0f ? d[tau] * static_cast<float>(tau) / running : 1.0f;
+    d[tau] = normalised;
+    if (tau < tau_min || tau >= tau_max) continue;
+    if (below == 0 && normalised < threshold_) below = tau;
+    if (tau == tau_min || normalised < lowest_d) {
+      lowest = tau;
+      lowest_d = normalised;
+    }
   }
+  if (static_cast<float>(w) * 1e-9f > energy) return std::nullopt;
 
   // 6: the first lag under the threshold, followed down its dip.
-  std::size_t tau = tau_min;
-  while (tau < tau_max && !(d[tau] < threshold_)) ++tau;
-  if (tau < tau_max) {
+  std::size_t tau = below;
+  if (below != 0) {
     while (tau + 1 < tau_max && d[tau + 1] < d[tau]) ++tau;
   } else {
     // 7: else the lowest d′ (the lowest lag among equals), if it is not above the fallback.
-    tau = tau_min;
-    for (std::size_t t = tau_min + 1; t < tau_max; ++t) {
-      if (d[t] < d[tau]) tau = t;
-    }
+    tau = lowest;
     if (d[tau] > kFallback) return std::nullopt;
   }
 

@@ -115,12 +115,14 @@ TEST_P(YinIsa, DifferenceMatchesThePlainLoopBitForBit) {
 }
 
 TEST_P(YinIsa, DetectMatchesTheReferenceOnTonesAndNoise) {
-  // The tracker's shapes at 48 kHz (N 403, L 204), 44.1 kHz (423, 214) and 8 kHz (537, 271).
+  // The tracker's shapes at 48 kHz (N 403, L 204), 44.1 kHz (423, 214) and 8 kHz (537, 271),
+  // then a window longer than the lags need (W 799 > τmax + 1) and the shortest one (W = τmax).
   struct Shape {
     float rate;
     std::size_t n, lags;
   };
-  for (const Shape shape : {Shape{6000, 403, 204}, Shape{6300, 423, 214}, Shape{8000, 537, 271}}) {
+  for (const Shape shape : {Shape{6000, 403, 204}, Shape{6300, 423, 214}, Shape{8000, 537, 271},
+                            Shape{6000, 1000, 204}, Shape{6000, 401, 204}}) {
     std::vector<std::vector<float>> inputs;
     for (const double hz : {31.0, 55.0, 97.0, 220.0, 440.0, 499.0, 520.0, 25.0}) {
       inputs.push_back(sine(hz, shape.rate, shape.n, 0.5));
@@ -130,6 +132,13 @@ TEST_P(YinIsa, DetectMatchesTheReferenceOnTonesAndNoise) {
     const std::vector<float> hiss = noise(9, shape.n, 0.3);
     for (std::size_t i = 0; i < mixed.size(); ++i) mixed[i] += hiss[i];
     inputs.push_back(mixed);
+    // A bad sample inside the integrated part, and one only the longest lags reach.
+    for (const auto& [at, bad] :
+         {std::pair{std::size_t{7}, std::numeric_limits<float>::quiet_NaN()},
+          std::pair{shape.n - 1, std::numeric_limits<float>::infinity()}}) {
+      inputs.push_back(mixed);
+      inputs.back()[at] = bad;
+    }
 
     Yin yin(shape.lags, GetParam());
     for (const auto& x : inputs) {
