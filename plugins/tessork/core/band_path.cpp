@@ -13,13 +13,11 @@ BandPath::BandPath(dsp::Isa isa, float sample_rate, std::uint32_t window_capacit
       dynamics_(sample_rate, window_capacity) {}
 
 void BandPath::set_coefficients(const CrossoverCoefficients& c) {
-  if (isa_ == dsp::Isa::Default) crossover_.set_coefficients(c);
-  skew_.set_coefficients(c);
+  crossover_.set_coefficients(c);
 }
 
 void BandPath::reset() {
   crossover_.reset();
-  skew_.reset();
   dynamics_.reset();
 }
 
@@ -31,13 +29,7 @@ void BandPath::process_default(BandPath& path, BandRun& run, bool stereo) {
 
 void BandPath::split_default(BandPath& path, const float* left, const float* right,
                              std::size_t frames, StereoBands* out) {
-  // A mono frame runs in 4 ticks of 4 lanes instead of the 9 of the stereo layout; a stereo one
-  // would take 8 ticks and the pipeline's fill and drain, no better than 9.
-  if (right != nullptr) {
-    path.crossover_.split(left, right, frames, out);
-  } else {
-    path.skew_.split<dsp::simd::F4>(left, nullptr, frames, out);
-  }
+  path.crossover_.split<dsp::simd::F4>(left, right, frames, out);
 }
 
 }  // namespace tessork

@@ -1,10 +1,9 @@
 // The band half of the engine on runs of frames: the crossover splits the dry frames into four
 // bands and the band dynamics weigh them into the wet sum. Its hot loops are compiled once per
-// instruction set (dsp/isa.h) and the path keeps the one it was built for: the default x86-64
-// set runs the four-lane crossover in stereo and the skewed one (skew_crossover.h) in 4-lane
-// vectors in mono; AVX2 and AVX-512 run the skewed crossover in 8 or 16 lanes and 2 or 4 frames
-// per vector in the band dynamics. No multiply-add is fused (tessork_dsp builds with
-// -ffp-contract=off), so every variant gives the same bits: fusing saved about 3 ns of 50 a
+// instruction set (dsp/isa.h) and the path keeps the one it was built for: the skewed crossover
+// (skew_crossover.h) runs in 4, 8 or 16 lanes, and the band dynamics take 1, 2 or 4 frames per
+// vector, on the default x86-64 set, AVX2 and AVX-512. No multiply-add is fused (tessork_dsp builds
+// with -ffp-contract=off), so every variant gives the same bits: fusing saved about 3 ns of 50 a
 // frame but moved the level of a band at −95 dB by 1.3e-3 dB, past the reference tolerance.
 // [built on the main thread, then audio only]
 #pragma once
@@ -14,7 +13,6 @@
 
 #include "common/dsp/isa.h"
 #include "tessork/core/band_dynamics.h"
-#include "tessork/core/crossover.h"
 #include "tessork/core/skew_crossover.h"
 
 namespace tessork {
@@ -57,8 +55,7 @@ class BandPath {
   dsp::Isa isa_;
   Process process_;
   Split split_;
-  Crossover crossover_;  // the default instruction set's in stereo
-  SkewCrossover skew_;   // the default's in mono, AVX2's and AVX-512's
+  SkewCrossover crossover_;
   BandDynamics dynamics_;
 };
 

@@ -7,25 +7,25 @@
 namespace tessork {
 
 DSP_TARGET_AVX2 void BandPath::process_avx2(BandPath& path, BandRun& run, bool stereo) {
-  path.skew_.split<dsp::simd::F8>(run.left.data(), stereo ? run.right.data() : nullptr, run.frames,
-                                  run.bands.data());
+  path.crossover_.split<dsp::simd::F8>(run.left.data(), stereo ? run.right.data() : nullptr,
+                                       run.frames, run.bands.data());
   path.dynamics_.step_run_as<dsp::simd::F8>(run, stereo);
 }
 
 DSP_TARGET_AVX512 void BandPath::process_avx512(BandPath& path, BandRun& run, bool stereo) {
-  path.skew_.split<dsp::simd::F16>(run.left.data(), stereo ? run.right.data() : nullptr, run.frames,
-                                   run.bands.data());
+  path.crossover_.split<dsp::simd::F16>(run.left.data(), stereo ? run.right.data() : nullptr,
+                                        run.frames, run.bands.data());
   path.dynamics_.step_run_as<dsp::simd::F16>(run, stereo);
 }
 
 DSP_TARGET_AVX2 void BandPath::split_avx2(BandPath& path, const float* left, const float* right,
                                           std::size_t frames, StereoBands* out) {
-  path.skew_.split<dsp::simd::F8>(left, right, frames, out);
+  path.crossover_.split<dsp::simd::F8>(left, right, frames, out);
 }
 
 DSP_TARGET_AVX512 void BandPath::split_avx512(BandPath& path, const float* left, const float* right,
                                               std::size_t frames, StereoBands* out) {
-  path.skew_.split<dsp::simd::F16>(left, right, frames, out);
+  path.crossover_.split<dsp::simd::F16>(left, right, frames, out);
 }
 
 }  // namespace tessork

@@ -1,7 +1,8 @@
 // The crossover of crossover.h with each channel's 15 stages in 16 lanes, skewed in time so that
 // a frame needs one tick of every lane: 4 vectors of 4 lanes, 2 of 8 or 1 of 16 per channel, where
-// the depth-by-depth layouts need 9 four-lane or 6 eight-lane steps for a stereo frame and as
-// many for a mono one.
+// a layout by depth in the tree needs 9 four-lane or 6 eight-lane steps for a stereo frame and as
+// many for a mono one. With four lanes a stereo frame takes 8 ticks instead of 9 and no shuffles
+// between them: about 5 ns a frame less.
 //
 // The lanes follow the tree along chains, so that most stages take the output of the same lane
 // one vector before:
@@ -30,7 +31,9 @@
 #include <cstring>
 
 #include "common/dsp/simd.h"
+#include "common/dsp/svf.h"
 #include "tessork/core/crossover.h"
+#include "tessork/core/pitch_follow.h"
 
 namespace tessork {
 

@@ -1,17 +1,18 @@
+// The crossover's sound, through the band path's crossover as the engine runs it (every variant
+// gives the same bits, band_path_test.cpp).
 #include "tessork/core/crossover.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "common/dsp/pitch.h"
 #include "common/dsp/testing/test_signals.h"
+#include "tessork/core/band_path.h"
 #include "tessork/core/pitch_follow.h"
-#include "tessork/core/tests/reference/reference_crossover.h"
 
 namespace tessork {
 namespace {
@@ -28,6 +29,16 @@ PitchFollow settled_follow(float note, Edges edges) {
   return follow;
 }
 
+// The bands of `left` (and `right`, or mono without it) from a path settled on `follow`.
+std::vector<StereoBands> split(const PitchFollow& follow, const std::vector<float>& left,
+                               const std::vector<float>* right) {
+  BandPath path(dsp::Isa::Default, kFs, kCapacity);
+  path.set_coefficients(follow.coefficients());
+  std::vector<StereoBands> bands(left.size());
+  path.split(left.data(), right != nullptr ? right->data() : nullptr, left.size(), bands.data());
+  return bands;
+}
+
 float band_sum(dsp::simd::F4 bands) {
   return ((bands[0] + bands[1]) + bands[2]) + bands[3];
 }
@@ -35,20 +46,17 @@ float band_sum(dsp::simd::F4 bands) {
 // Amplitude gain in dB of the four-band sum on a sine of `hz`, measured over exactly an integer
 // number of cycles (frequencies are multiples of 10 Hz, the window is 0.1 s) after 0.2 s of
 // settling. In stereo the right channel carries the inverted sine (channels must not share state);
-// in mono it is silent. The worse channel counts.
+// in mono there is none. The worse channel counts.
 double sum_gain_db(const PitchFollow& follow, double hz, bool stereo) {
   constexpr std::size_t kSettle = 9600, kMeasure = 4800;
   const auto in = dsp::test::sine(hz, kFs, kSettle + kMeasure, 0.5);
-  Crossover crossover;
-  crossover.set_coefficients(follow.coefficients());
+  std::vector<float> inverted(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) inverted[i] = -in[i];
+  const std::vector<StereoBands> bands = split(follow, in, stereo ? &inverted : nullptr);
   std::vector<float> left(in.size()), right(in.size());
   for (std::size_t i = 0; i < in.size(); ++i) {
-    const StereoBands bands = crossover.split(in[i], stereo ? -in[i] : 0.0f);
-    left[i] = band_sum(bands.left);
-    right[i] = band_sum(bands.right);
-    if (!stereo) {
-      EXPECT_EQ(right[i], 0.0f);
-    }
+    left[i] = band_sum(bands[i].left);
+    right[i] = band_sum(bands[i].right);
   }
   const double reference = dsp::test::rms(std::span(in).subspan(kSettle));
   double worst = 0.0;
@@ -94,15 +102,14 @@ TEST(Crossover, EachHarmonicLandsInItsBand) {
     const PitchFollow follow = settled_follow(note, edges);
     const float f0 = dsp::note_to_hz(note);
     for (int h = 1; h <= 24; ++h) {
-      Crossover crossover;
-      crossover.set_coefficients(follow.coefficients());
       const auto in = dsp::test::sine(f0 * h, kFs, 24000);
+      const std::vector<StereoBands> bands = split(follow, in, nullptr);
       std::array<double, 4> energy{};
-      for (std::size_t i = 0; i < in.size(); ++i) {
-        const auto bands = crossover.split(in[i], 0.0f).left;
-        if (i < 12000) continue;
-        for (std::size_t b = 0; b < 4; ++b)
-          energy[b] += double{bands[static_cast<int>(b)]} * bands[static_cast<int>(b)];
+      for (std::size_t i = 12000; i < in.size(); ++i) {
+        for (std::size_t b = 0; b < 4; ++b) {
+          const float v = bands[i].left[static_cast<int>(b)];
+          energy[b] += double{v} * v;
+        }
       }
       const std::size_t owner = h <= 1 ? 0 : h <= 4 ? 1 : h <= 16 ? 2 : 3;
       for (std::size_t b = 0; b < 4; ++b) {
@@ -110,40 +117,6 @@ TEST(Crossover, EachHarmonicLandsInItsBand) {
         EXPECT_GT(energy[owner], energy[b]) << "harmonic " << h << " band " << b + 1;
       }
     }
-  }
-}
-
-TEST(Crossover, MatchesOneStageAtATimeBitForBit) {
-  // Noise through a band pitch that moves every frame, so coefficients change every 16 frames.
-  std::mt19937 rng(11);
-  std::uniform_real_distribution<float> noise(-0.7f, 0.7f);
-  PitchFollow follow(kFs, kCapacity);
-  Crossover crossover;
-  reference::CrossoverChannel left, right;
-  for (int i = 0; i < 20000; ++i) {
-    follow.target().retune(30.0f + static_cast<float>(i % 4000) * 0.01f, true);
-    if (follow.upkeep()) crossover.set_coefficients(follow.coefficients());
-    const float l = noise(rng), r = noise(rng);
-    const StereoBands bands = crossover.split(l, r);
-    const auto expected_l = left.split(follow.coefficients(), l);
-    const auto expected_r = right.split(follow.coefficients(), r);
-    for (int b = 0; b < 4; ++b) {
-      ASSERT_EQ(bands.left[b], expected_l[static_cast<std::size_t>(b)]) << i << " band " << b;
-      ASSERT_EQ(bands.right[b], expected_r[static_cast<std::size_t>(b)]) << i << " band " << b;
-    }
-  }
-}
-
-TEST(Crossover, ResetClearsState) {
-  const PitchFollow follow = settled_follow(-1.0f, {1, 4, 16});
-  Crossover crossover;
-  crossover.set_coefficients(follow.coefficients());
-  for (int i = 0; i < 100; ++i) crossover.split(1.0f, -1.0f);
-  crossover.reset();
-  const StereoBands bands = crossover.split(0.0f, 0.0f);
-  for (int b = 0; b < 4; ++b) {
-    EXPECT_EQ(bands.left[b], 0.0f);
-    EXPECT_EQ(bands.right[b], 0.0f);
   }
 }
 
