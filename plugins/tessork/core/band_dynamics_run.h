@@ -22,6 +22,21 @@ template <class V>
   std::memcpy(&out, lanes, sizeof out);
 }
 
+// Lane k holds ((a_k + b_k) + c_k) + d_k, where a … d are the four bands of frames 0 … 3: the
+// frames' band sums, in the order a frame's own sum adds them.
+[[gnu::always_inline]] inline dsp::simd::F4 four_sums(dsp::simd::F4 a, dsp::simd::F4 b,
+                                                      dsp::simd::F4 c, dsp::simd::F4 d) {
+  const dsp::simd::F4 ab_low = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+  const dsp::simd::F4 ab_high = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+  const dsp::simd::F4 cd_low = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+  const dsp::simd::F4 cd_high = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+  const dsp::simd::F4 band1 = __builtin_shufflevector(ab_low, cd_low, 0, 1, 4, 5);
+  const dsp::simd::F4 band2 = __builtin_shufflevector(ab_low, cd_low, 2, 3, 6, 7);
+  const dsp::simd::F4 band3 = __builtin_shufflevector(ab_high, cd_high, 0, 1, 4, 5);
+  const dsp::simd::F4 band4 = __builtin_shufflevector(ab_high, cd_high, 2, 3, 6, 7);
+  return ((band1 + band2) + band3) + band4;
+}
+
 template <class V>
 [[gnu::always_inline]] inline void BandDynamics::step_run_as(BandRun& run, bool stereo) {
   using dsp::simd::F4;
@@ -89,14 +104,35 @@ template <class V>
   }
   if (n > 0) gain_db_ = value[n - 1];
   // The wet sums, band 1 first as one band at a time would add them; mono has no right bands.
+  if constexpr (kGroup == 1) {
+    // Four frames at a time, turned so that each lane holds a frame: three vertical additions
+    // in place of three horizontal ones per frame and channel.
+    for (f = 0; f + 4 <= n; f += 4) {
+      const F4 left =
+          four_sums(run.bands[f].left * factor[f], run.bands[f + 1].left * factor[f + 1],
+                    run.bands[f + 2].left * factor[f + 2], run.bands[f + 3].left * factor[f + 3]);
+      F4 right{};
+      if (stereo) {
+        right = four_sums(run.bands[f].right * factor[f], run.bands[f + 1].right * factor[f + 1],
+                          run.bands[f + 2].right * factor[f + 2],
+                          run.bands[f + 3].right * factor[f + 3]);
+      }
+      const F4 first = __builtin_shufflevector(left, right, 0, 4, 1, 5);
+      const F4 second = __builtin_shufflevector(left, right, 2, 6, 3, 7);
+      std::memcpy(&run.wet[f], &first, sizeof first);
+      std::memcpy(&run.wet[f + 2], &second, sizeof second);
+    }
+  } else {
+    f = 0;
+  }
   if (!stereo) {
-    for (f = 0; f < n; ++f) {
+    for (; f < n; ++f) {
       const F4 w = run.bands[f].left * factor[f];
       run.wet[f] = {((w[0] + w[1]) + w[2]) + w[3], 0.0f};
     }
     return;
   }
-  for (f = 0; f < n; ++f) {
+  for (; f < n; ++f) {
     if constexpr (kGroup == 1) {
       const F4 wet_left = run.bands[f].left * factor[f];
       const F4 wet_right = run.bands[f].right * factor[f];
