@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "tessork/core/one_pole.h"
 
@@ -13,10 +14,15 @@ namespace {
 constexpr float kParameterTimeMs = 10.0f;
 constexpr float kSnapDistance = 0.000001f;
 
-// Non-finite samples are silence; finite ones are limited so that no state can overflow.
-float sanitize(float x) {
-  if (!std::isfinite(x)) return 0.0f;
-  return std::clamp(x, -Engine::kInputLimit, Engine::kInputLimit);
+// Non-finite samples are silence; finite ones are limited so that no state can overflow. In
+// selects rather than branches, so that the compiler runs several samples per instruction.
+void sanitize(const float* in, float* out, std::size_t frames) {
+  constexpr float kLimit = Engine::kInputLimit;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float x = in[i];
+    const float limited = x < -kLimit ? -kLimit : (kLimit < x ? kLimit : x);
+    out[i] = std::fabs(x) <= std::numeric_limits<float>::max() ? limited : 0.0f;
+  }
 }
 
 bool same_bits(float a, float b) {
@@ -58,7 +64,7 @@ Engine::Engine(float sample_rate, bool stereo, dsp::Isa isa)
       stereo_(stereo),
       tracker_(sample_rate, dsp::kDefaultTrackerConfig, isa),
       latency_(static_cast<std::uint32_t>(tracker_.latency())),
-      delay_(latency_ + 1),
+      delay_(latency_),
       follow_(sample_rate, window_capacity(sample_rate)),
       bands_(isa, sample_rate, window_capacity(sample_rate)),
       parameter_coefficient_(one_pole_coefficient(kParameterTimeMs, sample_rate)) {
@@ -145,22 +151,31 @@ Frame Engine::process(Frame in) {
 // Runs of up to 64 frames go through the band path in passes, so that frames overlap in the
 // processor. A run ends where the pitch follower gives new coefficients or a new window length,
 // since the frames before must still use the old ones: that frame is carried into the next run.
+// The tracker hears the safe input at once, the band path after the delay.
 void Engine::process(const float* left, const float* right, float* out_left, float* out_right,
                      std::size_t frames) {
   BandRun run;
   Mix mix;
   run.upward = settings_.upward / 100.0f;
   run.downward = settings_.downward / 100.0f;
+  std::array<float, BandRun::kMaxFrames> safe_left, safe_right;
   std::size_t carried = 0;
   std::size_t next = 0;
   std::size_t written = 0;
   while (written < frames) {
     std::size_t count = carried;
+    const std::size_t offered = std::min(BandRun::kMaxFrames - count, frames - next);
+    sanitize(left + next, safe_left.data(), offered);
+    if (stereo_ && right != nullptr) {
+      sanitize(right + next, safe_right.data(), offered);
+    } else {
+      std::fill_n(safe_right.begin(), offered, 0.0f);
+    }
+    std::size_t used = 0;
     bool carry = false;
-    while (count < BandRun::kMaxFrames && next < frames) {
-      const float r = stereo_ && right != nullptr ? right[next] : 0.0f;
-      const bool recomputed = run_front(left[next], r, run, mix, count);
-      ++next;
+    while (used < offered) {
+      const bool recomputed = run_front(safe_left[used], safe_right[used], run, mix, count);
+      ++used;
       if (recomputed && count > 0) {
         carry = true;
         break;
@@ -168,6 +183,9 @@ void Engine::process(const float* left, const float* right, float* out_left, flo
       if (recomputed) take_coefficients();
       ++count;
     }
+    next += used;
+    delay_.process(safe_left.data(), safe_right.data(), run.left.data() + carried,
+                   run.right.data() + carried, used);
     run_bands(run, mix, count, out_left + written, out_right ? out_right + written : nullptr);
     written += count;
     carried = 0;
@@ -186,17 +204,8 @@ void Engine::process(const float* left, const float* right, float* out_left, flo
 }
 
 bool Engine::run_front(float left, float right, BandRun& run, Mix& mix, std::size_t at) {
-  left = sanitize(left);
-  right = stereo_ ? sanitize(right) : 0.0f;
-
   Sink sink(follow_.target());
   tracker_.process(stereo_ ? (left + right) * 0.5f : left, sink);
-
-  delay_[delay_index_] = {left, right};
-  if (++delay_index_ == delay_.size()) delay_index_ = 0;
-  const Frame dry = delay_[delay_index_];
-  run.left[at] = dry.left;
-  run.right[at] = dry.right;
 
   const bool recomputed = follow_.upkeep() && (follow_.designs() != designs_taken_ ||
                                                follow_.window_length() != window_taken_);
@@ -226,7 +235,7 @@ void Engine::run_bands(BandRun& run, const Mix& mix, std::size_t count, float* o
 }
 
 void Engine::reset() {
-  std::fill(delay_.begin(), delay_.end(), Frame{});
+  delay_.clear();
   tracker_.reset();
   bands_.reset();
   follow_.reset();

@@ -23,6 +23,7 @@
 #include "common/dsp/status.h"
 #include "common/dsp/tracker.h"
 #include "tessork/core/band_path.h"
+#include "tessork/core/block_delay.h"
 #include "tessork/core/pitch_follow.h"
 #include "tessork/core/settings.h"
 #include "tessork/core/telemetry.h"
@@ -97,7 +98,7 @@ class Engine {
   static bool same_targets(const Settings& a, const Settings& b);
   void smooth_parameters();
   void take_coefficients();
-  // The serial front of one frame (detection, delay, pitch following, parameter smoothing),
+  // The serial front of one safe frame (detection, pitch following, parameter smoothing),
   // written to frame `at` of the run. Returns true when the pitch follower gave new
   // coefficients or a new window length at this frame.
   bool run_front(float left, float right, BandRun& run, Mix& mix, std::size_t at);
@@ -108,8 +109,7 @@ class Engine {
   bool stereo_;
   dsp::Tracker tracker_;
   std::uint32_t latency_;
-  std::vector<Frame> delay_;
-  std::uint32_t delay_index_ = 0;
+  BlockDelay delay_;
   PitchFollow follow_;
   BandPath bands_;
   std::uint32_t designs_taken_ = 0;  // the follower's design count when coefficients were taken
