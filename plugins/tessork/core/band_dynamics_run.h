@@ -72,10 +72,12 @@ template <class V>
     fast::power_db(value[f]);
     value[f] += run.drive_db[f];
   }
-  // Attack and release: rising levels use the attack coefficient.
+  // Attack and release: rising levels use the attack coefficient. Both products are made and
+  // one is chosen, so the comparison stays off the chain from one frame's level to the next.
   F4 level = level_db_;
   for (f = 0; f < n; ++f) {
-    level += (value[f] - level) * (level < value[f] ? attack_ : release_);
+    const F4 step = value[f] - level;
+    level += level < value[f] ? step * attack_ : step * release_;
     value[f] = level;
   }
   level_db_ = level;
