@@ -72,12 +72,18 @@ template <class V>
     fast::power_db(value[f]);
     value[f] += run.drive_db[f];
   }
-  // Attack and release: rising levels use the attack coefficient. Both products are made and
-  // one is chosen, so the comparison stays off the chain from one frame's level to the next.
+  // Attack and release: rising levels use the attack coefficient. With four or eight lanes both
+  // products are made and one is chosen, so the comparison stays off the chain from one frame's
+  // level to the next. AVX-512 would merge the second product into the first under a mask, a
+  // longer chain than choosing the coefficient first.
   F4 level = level_db_;
   for (f = 0; f < n; ++f) {
     const F4 step = value[f] - level;
-    level += level < value[f] ? step * attack_ : step * release_;
+    if constexpr (kGroup == 4) {
+      level += step * (level < value[f] ? attack_ : release_);
+    } else {
+      level += level < value[f] ? step * attack_ : step * release_;
+    }
     value[f] = level;
   }
   level_db_ = level;
