@@ -88,10 +88,12 @@ Cursor invisible_cursor(Display* display, Window window) {
 
 }  // namespace
 
-void ImGuiX11Platform::Latch::set(bool down) {
+bool ImGuiX11Platform::Latch::set(bool down) {
+  const bool edge = down != held;
   if (down && !held) pressed = true;
   if (!down && held) released = true;
   held = down;
+  return edge;
 }
 
 bool ImGuiX11Platform::Latch::next_frame() {
@@ -176,8 +178,10 @@ void ImGuiX11Platform::handle_button(const XButtonEvent& event, bool down) {
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
   }
   if (const int index = imgui_button(event.button); index >= 0) {
-    if (down && !press_at_) press_at_ = pointer_;
-    buttons_[static_cast<std::size_t>(index)].set(down);
+    if (buttons_[static_cast<std::size_t>(index)].set(down)) {
+      std::optional<ImVec2>& at = down ? press_at_ : release_at_;
+      if (!at) at = pointer_;
+    }
     return;
   }
   if (!down) return;  // a wheel step is a press and a release
@@ -247,11 +251,20 @@ void ImGuiX11Platform::new_frame(ImGuiIO& io, ImVec2 display_size, float delta_s
   io.DisplaySize = display_size;
   io.DeltaTime =
       delta_seconds > kShortestStep && std::isfinite(delta_seconds) ? delta_seconds : kShortestStep;
-  io.MousePos = press_at_.value_or(pointer_);
-  press_at_.reset();
+  bool shows_press = false;
+  bool shows_release = false;
   for (int i = 0; i < kButtons; ++i) {
-    io.MouseDown[i] = buttons_[static_cast<std::size_t>(i)].next_frame();
+    Latch& button = buttons_[static_cast<std::size_t>(i)];
+    const bool was_down = button.shown;
+    io.MouseDown[i] = button.next_frame();
+    shows_press |= io.MouseDown[i] && !was_down;
+    shows_release |= !io.MouseDown[i] && was_down;
   }
+  io.MousePos = shows_press && press_at_       ? *press_at_
+                : shows_release && release_at_ ? *release_at_
+                                               : pointer_;
+  if (shows_press) press_at_.reset();
+  if (shows_release) release_at_.reset();
   io.MouseWheel = wheel_;
   io.MouseWheelH = wheel_h_;
   wheel_ = 0;

@@ -48,7 +48,8 @@ class ImGuiX11Platform {
     bool released = false;  // a release since the last frame
     bool shown = false;     // what the last frame showed
 
-    void set(bool down);
+    // Returns true for a new press or release.
+    bool set(bool down);
     bool next_frame();
   };
   static constexpr int kButtons = 5;
@@ -64,9 +65,11 @@ class ImGuiX11Platform {
   Display* display_;
   Window window_;
   ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
-  // Where the first button press since the last frame happened: the frame that shows the press
-  // shows it there, even when the pointer moved on before that frame began.
+  // Where the first button press and release not yet shown happened: the frame that shows the
+  // press or the release shows it there, even when the pointer moved on before that frame began,
+  // so a click is never taken off its button by a slow frame.
   std::optional<ImVec2> press_at_;
+  std::optional<ImVec2> release_at_;
   float wheel_ = 0;
   float wheel_h_ = 0;
   std::array<Latch, kButtons> buttons_{};

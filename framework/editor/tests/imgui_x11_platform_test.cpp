@@ -151,6 +151,41 @@ TEST_F(ImGuiX11PlatformTest, APressShowsWhereItWasMadeThoughThePointerMovedBefor
   EXPECT_EQ(released.MousePos.y, 120.0f);
 }
 
+// A slow frame must not take a click off its button: the frame that shows the release shows it
+// where it was made, and the motion after it comes with the next frame.
+TEST_F(ImGuiX11PlatformTest, AReleaseShowsWhereItWasMadeThoughThePointerMovedBeforeTheFrame) {
+  struct Row {
+    const char* name;
+    bool frame_while_held;  // a frame between the press and the release
+  };
+  const std::array<Row, 2> kRows = {{{"press shown, then release and move", true},
+                                     {"press, release and move in one gap", false}}};
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    move(30, 40);
+    frame();
+    button(1, true);
+    if (row.frame_while_held) {
+      const ImGuiIO& held = frame();
+      EXPECT_TRUE(held.MouseDown[0]);
+    }
+    button(1, false);
+    move(150, 120);
+    if (!row.frame_while_held) {
+      const ImGuiIO& pressed = frame();
+      EXPECT_TRUE(pressed.MouseDown[0]);
+      EXPECT_EQ(pressed.MousePos.x, 30.0f);
+    }
+    const ImGuiIO& released = frame();
+    EXPECT_FALSE(released.MouseDown[0]);
+    EXPECT_EQ(released.MousePos.x, 30.0f);
+    EXPECT_EQ(released.MousePos.y, 40.0f);
+    const ImGuiIO& after = frame();
+    EXPECT_EQ(after.MousePos.x, 150.0f);
+    EXPECT_EQ(after.MousePos.y, 120.0f);
+  }
+}
+
 struct ButtonRow {
   unsigned int x_button;
   int imgui_button;
