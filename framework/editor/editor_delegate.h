@@ -36,6 +36,20 @@ class GestureSink {
   virtual void end(const Param& param) = 0;
 };
 
+// Which keys the page takes after a frame. The window holds the keyboard only while the page takes
+// keys and gives it back to the host's window afterwards; a key the page does not take goes on to
+// the host's window, so the host's shortcuts keep working over the editor.
+enum class KeyFocus {
+  Host,    // no key: every key goes to the host
+  Arrows,  // a control stepped by the arrow keys: arrows, Enter and Escape; modifiers ride along
+  Text,    // a text field being edited: every key
+};
+
+struct PageFrame {
+  std::chrono::milliseconds next_wait{40};  // the longest wait before the next frame
+  KeyFocus keys = KeyFocus::Host;
+};
+
 class EditorDelegate {
  public:
   virtual ~EditorDelegate() = default;
@@ -46,12 +60,13 @@ class EditorDelegate {
   // [any] The smallest size the page can be laid out in.
   virtual EditorSize min_size() const = 0;
 
-  // [gui] The window-build step: add the fonts to io.Fonts (the adapter builds the atlas after
-  // this returns) and install the theme. False when the page cannot be drawn.
-  virtual bool build(ImGuiIO& io) = 0;
-  // [gui] One frame, between ImGui::NewFrame and ImGui::Render. Returns the longest wait the page
-  // accepts before its next frame when nothing happens.
-  virtual std::chrono::milliseconds frame(GestureSink& gestures) = 0;
+  // [gui] The window-build step: add the fonts to io.Fonts, rasterised for `scale` physical pixels
+  // per page unit (the adapter builds the atlas after this returns), and install the theme. Runs
+  // again, on a cleared atlas, when the scale changes while the window is open. False when the
+  // page cannot be drawn.
+  virtual bool build(ImGuiIO& io, float scale) = 0;
+  // [gui] One frame, between ImGui::NewFrame and ImGui::Render, laid out in page units.
+  virtual PageFrame frame(GestureSink& gestures) = 0;
   // [gui] The window closes after this: end every gesture still open, so the host never keeps a
   // begin without its end.
   virtual void closing(GestureSink& gestures) = 0;

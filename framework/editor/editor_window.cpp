@@ -75,7 +75,7 @@ std::unique_ptr<EditorWindow> EditorWindow::open(unsigned long parent, EditorDel
   io.LogFilename = nullptr;
   io.ConfigDragClickToInputText = true;
   parts->platform->install(io);
-  if (!delegate.build(io) || !io.Fonts->Build()) {
+  if (!delegate.build(io, 1.0f) || !io.Fonts->Build()) {
     *error = "the editor page could not be built";
     return nullptr;
   }
@@ -127,7 +127,9 @@ EditorWindow::Frame EditorWindow::draw(GestureSink& gestures) {
                           step);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    frame.next_wait = delegate_.frame(gestures);
+    const PageFrame page = delegate_.frame(gestures);
+    frame.next_wait = page.next_wait;
+    frame.keys = page.keys;
     frame.resize_request = p.grip.frame(size, delegate_.min_size());
     ImGui::Render();
     cursor = ImGui::GetMouseCursor();

@@ -18,6 +18,7 @@ class EditorWindow {
   struct Frame {
     std::chrono::milliseconds next_wait{40};   // the page's longest wait before the next frame
     std::optional<EditorSize> resize_request;  // the grip asks for this size
+    KeyFocus keys = KeyFocus::Host;            // what the page takes the keyboard for
   };
 
   // Opens the window inside `parent`, sized as the delegate says, and runs the delegate's build

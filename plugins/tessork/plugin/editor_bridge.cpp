@@ -43,7 +43,7 @@ fw::EditorSize EditorBridge::min_size() const {
   return {EditorState::kMinimumSize.width, EditorState::kMinimumSize.height};
 }
 
-bool EditorBridge::build(ImGuiIO& io) {
+bool EditorBridge::build(ImGuiIO& io, float /*scale*/) {
   fonts_ = ui::add_fonts(*io.Fonts);
   if (!fonts_) return false;
   io.FontDefault = fonts_->regular16;
@@ -51,15 +51,21 @@ bool EditorBridge::build(ImGuiIO& io) {
   return true;
 }
 
-std::chrono::milliseconds EditorBridge::frame(fw::GestureSink& gestures) {
+fw::PageFrame EditorBridge::frame(fw::GestureSink& gestures) {
   while (const std::optional<Telemetry> record = telemetry_->pop()) {
     apply_telemetry(state_, *record);
   }
   const Settings before = params_->to_settings();
   Settings after = before;
-  if (fonts_) draw_page(*fonts_, after, state_);
+  fw::PageFrame result{kRedrawInterval, fw::KeyFocus::Host};
+  if (fonts_) {
+    const PageLayout layout = draw_page(*fonts_, after, state_);
+    result.keys = layout.typing         ? fw::KeyFocus::Text
+                  : layout.knob_focused ? fw::KeyFocus::Arrows
+                                        : fw::KeyFocus::Host;
+  }
   write_gestures(*params_, before, after, state_.pointer_down, state_.gesture_flags, gestures);
-  return kRedrawInterval;
+  return result;
 }
 
 void EditorBridge::closing(fw::GestureSink& gestures) {

@@ -35,8 +35,8 @@ class EditorBridge final : public fw::EditorDelegate {
   void set_size(fw::EditorSize size) override;
   fw::EditorSize min_size() const override;
 
-  bool build(ImGuiIO& io) override;
-  std::chrono::milliseconds frame(fw::GestureSink& gestures) override;
+  bool build(ImGuiIO& io, float scale) override;
+  fw::PageFrame frame(fw::GestureSink& gestures) override;
   void closing(fw::GestureSink& gestures) override;
 
   const UiState& state() const { return state_; }

@@ -79,6 +79,8 @@ PageLayout draw_page(const ui::Fonts& fonts, Settings& settings, UiState& state)
   // window clips only its sides, so the line still shows whole.
   layout.hint_line = draw_hint_line(*fonts.regular16, state.hint);
   ImGui::End();
+  layout.typing = ImGui::GetIO().WantTextInput;
+  for (const auto& knob : layout.knobs.knobs) layout.knob_focused |= knob && knob->knob.focused;
   return layout;
 }
 

@@ -56,6 +56,10 @@ struct PageLayout {
   KnobRowsLayout knobs;
   ui::Rect separator;
   ui::Rect hint_line;
+  // What the keyboard serves after this frame: a value field being typed into, or a knob that
+  // the arrow keys step.
+  bool typing = false;
+  bool knob_focused = false;
 };
 
 }  // namespace tessork

@@ -57,11 +57,11 @@ struct BridgeFixture : testing::Test {
   std::shared_ptr<PluginParams> params = std::make_shared<PluginParams>();
   std::shared_ptr<TelemetryQueue> queue = std::make_shared<TelemetryQueue>();
   EditorBridge bridge{params, queue};
-  fw::HeadlessFrame ui{[this](ImGuiIO& io) { ASSERT_TRUE(bridge.build(io)); }};
+  fw::HeadlessFrame ui{[this](ImGuiIO& io) { ASSERT_TRUE(bridge.build(io, 1.0f)); }};
   RecordingSink sink;
 
   void frame() {
-    ui.frame([this] { EXPECT_EQ(bridge.frame(sink), kRedrawInterval); });
+    ui.frame([this] { EXPECT_EQ(bridge.frame(sink).next_wait, kRedrawInterval); });
   }
 };
 
