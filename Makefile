@@ -5,7 +5,8 @@ TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build demo test test-release test-sanitize test-threads bench fuzz install format clean
+.PHONY: all deps build demo test test-release test-sanitize test-threads test-under-load bench fuzz install \
+  format clean
 
 all: build
 
@@ -52,6 +53,10 @@ test-threads: deps $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(THREAD_TESTS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir $(TSAN_BUILD) \
 	  --output-on-failure -j $(JOBS) -R '^($(shell echo $(THREAD_TESTS) | tr ' ' '|'))$$'
+
+# Every window suite 20 times in a row while 4 CPU-bound processes compete for the cores.
+test-under-load: build
+	@scripts/window-tests-under-load 20 $(BUILD)
 
 # Each fuzz target for FUZZ_SECONDS, keeping its corpus in build-asan/fuzz-corpus/ so that the
 # next run goes on from where this one stopped; a crash leaves its input and log beside it.

@@ -74,5 +74,7 @@ function(tessork_add_x11_test name)
   endif()
   # One at a time: two xvfb-run -a starting together can pick the same display number, and
   # software GL runs steadier without a second window test beside it.
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" RESOURCE_LOCK xvfb)
+  # The label lets scripts/window-tests-under-load pick every window suite.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" RESOURCE_LOCK xvfb
+                                          LABELS window)
 endfunction()
