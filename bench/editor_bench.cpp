@@ -57,7 +57,7 @@ void BM_EditorFrame(benchmark::State& state) {
   Parent parent;
   Editor editor;
   const char* error = nullptr;
-  auto window = fw::EditorWindow::open(parent.window, editor.bridge, &error);
+  auto window = fw::EditorWindow::open(parent.window, editor.bridge, 1.0f, &error);
   if (!window) {
     state.SkipWithError(error != nullptr ? error : "no window");
     return;
@@ -88,7 +88,7 @@ void BM_EditorOpen(benchmark::State& state) {
   Editor editor;
   for (auto _ : state) {
     const char* error = nullptr;
-    auto window = fw::EditorWindow::open(parent.window, editor.bridge, &error);
+    auto window = fw::EditorWindow::open(parent.window, editor.bridge, 1.0f, &error);
     if (!window) {
       state.SkipWithError(error != nullptr ? error : "no window");
       return;

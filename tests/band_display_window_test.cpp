@@ -1,7 +1,8 @@
 // The harmonic band display of Tessork's editor in a real X11 window, as a host embeds it: an edge
-// dragged with the pointer reaches the host as parameter gestures and moves the engine's bands,
-// and after a bassline the display shows the telemetry of that moment, checked pixel by pixel at
-// the places the display's own geometry computes.
+// dragged with the pointer reaches the host as one parameter gesture per edge and moves the
+// engine's bands, a click that does not drag changes nothing, a taller window makes the display
+// taller, and after a bassline the display shows the telemetry of that moment, checked pixel by
+// pixel at the places the display's own geometry computes.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,17 +79,27 @@ struct DragRow {
   std::array<std::uint32_t, 3> edges;  // low, mid, high afterwards
 };
 
-TEST_F(BandDisplayWindow, EdgeDragBecomesParameterGesturesAndMovesTheBands) {
+const std::array<const char*, 3> kEdgeIds = {"low", "mid", "high"};
+// Host values count steps from each edge's lowest value: 1, 2 and 3.
+constexpr std::array<std::uint32_t, 3> kLowest = {1, 2, 3};
+
+using EventsByParam = std::map<clap_id, std::vector<OutputEvents::Pushed>>;
+
+void collect(Session& session, EventsByParam& events) {
+  for (const auto& e : session.plugin.take_param_events()) events[e.param_id].push_back(e);
+}
+
+// A drag across several editor frames is one undoable change per edge it moved: a single begin,
+// the values, a single end after the release.
+TEST_F(BandDisplayWindow, EdgeDragIsOneGesturePerEdgeAndMovesTheBands) {
   const std::array kRows = {
       DragRow{"low to harmonic 3", 0, 3.2, {3, 4, 16}},
       DragRow{"mid to the far right pushes high", 1, 200, {3, 16, 17}},
       DragRow{"high back to 24", 2, 24.2, {3, 16, 24}},
   };
+  constexpr int kSteps = 4;  // pointer moves, each in a frame of its own
   ASSERT_TRUE(session.start(kRate, kBlock));
   open();
-  const std::array<const char*, 3> ids = {"low", "mid", "high"};
-  // Host values count steps from each edge's lowest value: 1, 2 and 3.
-  constexpr std::array<std::uint32_t, 3> kLowest = {1, 2, 3};
   tessork::Settings settings;
   for (const DragRow& row : kRows) {
     SCOPED_TRACE(row.name);
@@ -97,7 +109,11 @@ TEST_F(BandDisplayWindow, EdgeDragBecomesParameterGesturesAndMovesTheBands) {
     parent.move(from.first, from.second);
     ASSERT_TRUE(shows(session, parent, from, 0xE8E9EC)) << "the marker lights under the pointer";
     parent.press();
-    parent.move(static_cast<int>(to_x), from.second);
+    for (int step = 1; step <= kSteps; ++step) {
+      const float x = static_cast<float>(from.first) +
+                      (to_x - static_cast<float>(from.first)) * static_cast<float>(step) / kSteps;
+      parent.move(static_cast<int>(x), from.second);
+    }
     settings.low = row.edges[0];
     settings.mid = row.edges[1];
     settings.high = row.edges[2];
@@ -106,46 +122,117 @@ TEST_F(BandDisplayWindow, EdgeDragBecomesParameterGesturesAndMovesTheBands) {
     ASSERT_TRUE(shows(session, parent, moved, 0xE8E9EC)) << "the marker follows the drag";
     parent.release();
 
-    std::map<clap_id, std::vector<OutputEvents::Pushed>> by_param;
+    EventsByParam by_param;
     AudioBlock block(2, kBlock, false);
-    const auto settled = [&] {
+    const auto ended = [&] {
       for (std::size_t e = 0; e < 3; ++e) {
-        const auto value = session.plugin.value(id_of(ids[e]));
+        const auto value = session.plugin.value(id_of(kEdgeIds[e]));
         if (!value || *value != row.edges[e] - kLowest[e]) return false;
+      }
+      for (const auto& [param, events] : by_param) {
+        if (events.back().type != CLAP_EVENT_PARAM_GESTURE_END) return false;
       }
       return true;
     };
+    // Gestures travel with the processing that follows the drag.
     ASSERT_TRUE(wait_for({&session}, [&] {
       session.plugin.process(block, kBlock, InputEvents());
-      for (const auto& e : session.plugin.take_param_events()) by_param[e.param_id].push_back(e);
-      return settled();
+      collect(session, by_param);
+      return ended();
     }));
-    // Gestures travel with the processing that follows the drag.
     for (int i = 0; i < 4; ++i) session.plugin.process(block, kBlock, InputEvents());
-    for (const auto& e : session.plugin.take_param_events()) by_param[e.param_id].push_back(e);
+    collect(session, by_param);
+    EXPECT_EQ(by_param.size(), row.edge == 1 ? 2u : 1u) << "no other parameter";
 
-    for (const auto& [param, events] : by_param) {
-      SCOPED_TRACE(param);
-      EXPECT_TRUE(param == id_of("low") || param == id_of("mid") || param == id_of("high"));
-      ASSERT_EQ(events.size() % 3, 0u);
-      for (std::size_t i = 0; i < events.size(); i += 3) {
-        EXPECT_EQ(events[i].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
-        EXPECT_EQ(events[i + 1].type, CLAP_EVENT_PARAM_VALUE);
-        EXPECT_EQ(events[i + 2].type, CLAP_EVENT_PARAM_GESTURE_END);
-      }
-    }
     for (std::size_t e = 0; e < 3; ++e) {
-      SCOPED_TRACE(ids[e]);
-      const auto& events = by_param[id_of(ids[e])];
+      SCOPED_TRACE(kEdgeIds[e]);
+      const std::vector<OutputEvents::Pushed>& events = by_param[id_of(kEdgeIds[e])];
       const bool moved_here = e == static_cast<std::size_t>(row.edge) ||
                               (row.edge == 1 && e == 2);  // mid pushed high ahead of it
       ASSERT_EQ(!events.empty(), moved_here);
-      if (moved_here) {
-        EXPECT_EQ(events[events.size() - 2].value, row.edges[e] - kLowest[e]);
+      if (!moved_here) continue;
+      ASSERT_GE(events.size(), 3u);
+      EXPECT_EQ(events.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+      EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
+      for (std::size_t i = 1; i + 1 < events.size(); ++i) {
+        EXPECT_EQ(events[i].type, CLAP_EVENT_PARAM_VALUE) << "event " << i;
       }
+      EXPECT_EQ(events[events.size() - 2].value, row.edges[e] - kLowest[e]);
     }
   }
   session.plugin.stop_processing();
+}
+
+// A click on the ruler that does not move is no drag: the edges stay, and the host hears nothing.
+TEST_F(BandDisplayWindow, ClicksWithoutADragChangeNoEdge) {
+  ASSERT_TRUE(session.start(kRate, kBlock));
+  open();
+  const tessork::Settings settings;
+  const BandGeometry g(display, settings.edges());
+  // On the title row, the strips and the ruler's labels: beside each marker and between them.
+  struct Click {
+    double harmonic;
+    float dy;
+  };
+  constexpr std::array kClicks = {Click{1.2, 10}, Click{2.5, 50}, Click{4.47, 50},
+                                  Click{10, 70},  Click{30, 50},  Click{60, 30}};
+  AudioBlock block(2, kBlock, false);
+  EventsByParam events;
+  for (const Click& click : kClicks) {
+    SCOPED_TRACE(click.harmonic);
+    const auto at = px(g.x(click.harmonic), display.min.y + click.dy);
+    parent.click(at.first, at.second);
+    // Frames after the release have run once the pointer, moved on, lights the low edge's marker.
+    const auto low = px(g.marker_x(0), display.min.y + 50);
+    parent.move(low.first, low.second);
+    ASSERT_TRUE(shows(session, parent, low, 0xE8E9EC));
+    for (int i = 0; i < 4; ++i) session.plugin.process(block, kBlock, InputEvents());
+    collect(session, events);
+  }
+  EXPECT_TRUE(events.empty()) << events.size() << " parameters changed";
+  const std::array<std::uint32_t, 3> edges = {settings.low, settings.mid, settings.high};
+  for (std::size_t e = 0; e < 3; ++e) {
+    SCOPED_TRACE(kEdgeIds[e]);
+    const std::optional<double> value = session.plugin.value(id_of(kEdgeIds[e]));
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, edges[e] - kLowest[e]);
+  }
+  session.plugin.stop_processing();
+}
+
+// A window taller than the default gives the band display the height: its plot reaches down with
+// the window, the NOTE card stays level with it, the knob card and the hint line move down.
+TEST(BandDisplayTallWindow, TheDisplayTakesTheExtraHeight) {
+  constexpr unsigned kTall = 900;
+  Session session;
+  HostWindow parent(0, 0, kWidth, kTall);
+  ASSERT_TRUE(parent.ok());
+  ASSERT_TRUE(open_editor(session, parent));
+  ASSERT_TRUE(session.plugin.ext().gui->set_size(session.plugin.plugin(), kWidth, kTall));
+  const tessork::PageLayout tall = layout_at({kWidth, kTall});
+  const tessork::PageLayout normal = layout_at({kWidth, kHeight});
+  ASSERT_EQ(tall.display.height(), normal.display.height() + 250);
+
+  constexpr std::uint32_t kOutline = 0x2C2F35;
+  const ui::Rect display = tall.display;
+  // The display's fill just above its outline, where the default display ended 250 px higher.
+  EXPECT_TRUE(shows(session, parent, px(display.min.x + 4, display.max.y - 4), kBackground));
+  EXPECT_TRUE(
+      shows(session, parent, px(display.min.x + 4, normal.display.max.y + 20), kBackground));
+  // Both cards' bottom outlines on one row.
+  const float bottom = tall.display_card.max.y - 1;
+  EXPECT_TRUE(shows(session, parent, px(tall.note_card.min.x + 100, bottom), kOutline));
+  EXPECT_TRUE(shows(session, parent, px(tall.display_card.min.x + 100, bottom), kOutline));
+  EXPECT_TRUE(
+      shows(session, parent, px(tall.knob_card.min.x + 100, tall.knob_card.min.y), kOutline));
+
+  const char* out = std::getenv("TESSORK_TEST_OUTPUT");
+  const std::filesystem::path folder = out != nullptr ? out : ".";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(HostWindow::write_png((folder / "editor-1040x900.png").string(),
+                                    parent.grab(kWidth, kTall), kWidth, kTall));
+  close_editor(session);
+  EXPECT_EQ(session.host.errors(), std::vector<std::string>{});
 }
 
 // The offline engine's telemetry for the same input: the plug-in publishes one record every 1600

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/ui/fonts.h"
@@ -91,54 +93,95 @@ void click(HostWindow& w, const ui::Rect& r) {
 struct Expected {
   const char* param;
   double value;  // the last value, in the host's domain
-  bool several;  // a drag: more than one value between begin and end
+  bool drag;     // one value or more between begin and end, rising; otherwise exactly one
 };
+
+// One user input: XTEST events at window coordinates, keys by keysym.
+struct Step {
+  enum Kind { Move, Press, Release, KeyDown, KeyUp } kind;
+  int x = 0;
+  int y = 0;
+  unsigned long keysym = 0;
+};
+using Steps = std::vector<Step>;
+
+Steps click_at(const ui::Rect& r) {
+  const auto [x, y] = pixel_of(centre(r));
+  return {{Step::Move, x, y}, {Step::Press}, {Step::Release}};
+}
+
+Steps typed(std::string_view text) {
+  Steps steps;
+  for (const char c : text) {
+    const unsigned long sym = c == '\n' ? 0xFF0D : HostKeyboard::keysym_of(c);  // XK_Return
+    steps.push_back({Step::KeyDown, 0, 0, sym});
+    steps.push_back({Step::KeyUp, 0, 0, sym});
+  }
+  return steps;
+}
+
+Steps operator+(Steps a, const Steps& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 struct EditRow {
   const char* name;
-  std::function<void(HostWindow&, HostKeyboard&)> act;
+  // Every position is worked out before the first event is sent, so nothing slows the burst.
+  std::function<Steps()> steps;
   std::vector<Expected> expected;
 };
 
 const std::array kEdits = {
     EditRow{"a knob drag: Drive up 80 px",
-            [](HostWindow& w, HostKeyboard&) {
-              const ImVec2 at = centre((*laid_out().knobs[Knob::Drive]).knob.square);
-              w.move(static_cast<int>(at.x), static_cast<int>(at.y));
-              w.press();
-              for (int i = 1; i <= 4; ++i)
-                w.move(static_cast<int>(at.x), static_cast<int>(at.y) - 20 * i);
-              w.release();
+            [] {
+              const auto [x, y] = pixel_of(centre((*laid_out().knobs[Knob::Drive]).knob.square));
+              Steps steps = {{Step::Move, x, y}, {Step::Press}};
+              for (int i = 1; i <= 4; ++i) steps.push_back({Step::Move, x, y - 20 * i});
+              return steps + Steps{{Step::Release}};
             },
             // 80 of 180 px over the 48 dB range: +21.33 dB, 0.9444 of the range.
             {{"drive", (24.0 + 48.0 * 80 / 180) / 48, true}}},
     EditRow{"a typed value: Depth 25",
-            [](HostWindow& w, HostKeyboard& k) {
-              click(w, (*laid_out().knobs[Knob::Depth]).field);
-              k.type("25");
-              k.enter();
-            },
+            [] { return click_at((*laid_out().knobs[Knob::Depth]).field) + typed("25\n"); },
             {{"depth", 0.25, false}}},
     EditRow{"a preset: SUB + BODY",
-            [](HostWindow& w, HostKeyboard&) { click(w, laid_out().splits.presets[1]); },
+            [] { return click_at(laid_out().splits.presets[1]); },
             {{"low", 2 - 1, false}, {"mid", 6 - 2, false}, {"high", 24 - 3, false}}},
-    EditRow{"BYPASS",
-            [](HostWindow& w, HostKeyboard&) { click(w, laid_out().header.bypass); },
-            {{"bypass", 1, false}}},
-    EditRow{
-        "a source button: NOTE",
-        [](HostWindow& w, HostKeyboard&) { click(w, laid_out().header.pitch_source.sources[2]); },
-        {{"source", 2, false}}},
+    EditRow{"BYPASS", [] { return click_at(laid_out().header.bypass); }, {{"bypass", 1, false}}},
+    EditRow{"a source button: NOTE",
+            [] { return click_at(laid_out().header.pitch_source.sources[2]); },
+            {{"source", 2, false}}},
     EditRow{"the popup's note: C from F1",
-            [](HostWindow& w, HostKeyboard&) {
-              click(w, laid_out().header.pitch_source.sources[2]);
-              click(w, *laid_out(tessork::Source::Note).header.pitch_source.chip);
+            [] {
               const tessork::PageLayout note =
                   laid_out(tessork::Source::Note, tessork::View::Main, Popup::Open);
-              click(w, note.header.pitch_source.popup->picker->classes[0]);
+              return click_at(laid_out().header.pitch_source.sources[2]) +
+                     click_at(*laid_out(tessork::Source::Note).header.pitch_source.chip) +
+                     click_at(note.header.pitch_source.popup->picker->classes[0]);
             },
             {{"source", 2, false}, {"note", 24 - 12, false}}},
 };
+
+void send(const Steps& steps, HostWindow& w, HostKeyboard& k) {
+  for (const Step& s : steps) {
+    switch (s.kind) {
+      case Step::Move:
+        w.move(s.x, s.y);
+        break;
+      case Step::Press:
+        w.press();
+        break;
+      case Step::Release:
+        w.release();
+        break;
+      case Step::KeyDown:
+      case Step::KeyUp:
+        k.key(s.keysym, s.kind == Step::KeyDown);
+        break;
+    }
+  }
+}
 
 // The events of one parameter make one gesture: a begin, values, an end.
 void expect_one_gesture(const std::vector<OutputEvents::Pushed>& events, const Expected& e) {
@@ -153,8 +196,10 @@ void expect_one_gesture(const std::vector<OutputEvents::Pushed>& events, const E
   for (std::size_t i = 1; i + 1 < mine.size(); ++i) {
     EXPECT_EQ(mine[i].type, CLAP_EVENT_PARAM_VALUE) << "event " << i;
   }
-  EXPECT_EQ(mine.size() > 3, e.several) << mine.size() << " events";
-  for (std::size_t i = 2; e.several && i + 1 < mine.size(); ++i) {
+  if (!e.drag) {
+    EXPECT_EQ(mine.size(), 3u) << "one value";
+  }
+  for (std::size_t i = 2; e.drag && i + 1 < mine.size(); ++i) {
     EXPECT_GE(mine[i].value, mine[i - 1].value) << "an upward drag only rises";
   }
   EXPECT_NEAR(mine[mine.size() - 2].value, e.value, 1e-4);
@@ -166,49 +211,60 @@ class ControlsWindow : public testing::Test {
   Session session;
 };
 
-TEST(ControlsToHost, EveryEditIsOnePairedGestureOnItsParameter) {
-  for (const bool processing : {false, true}) {
-    for (const EditRow& row : kEdits) {
-      SCOPED_TRACE(std::string(row.name) + (processing ? ", processing" : ", inactive"));
-      Session s;
-      HostWindow parent(0, 0, kWidth, kHeight);
-      HostKeyboard keyboard;
-      ASSERT_TRUE(parent.ok());
-      ASSERT_TRUE(keyboard.ok());
-      if (processing) {
-        ASSERT_TRUE(s.start(48000, 256));
-      }
-      ASSERT_TRUE(open_editor(s, parent));
-      row.act(parent, keyboard);
-
-      std::vector<OutputEvents::Pushed> events;
-      AudioBlock block(2, 256, false);
-      const auto ended = [&](const Expected& e) {
-        for (const auto& ev : events)
-          if (ev.param_id == id_of(e.param) && ev.type == CLAP_EVENT_PARAM_GESTURE_END) return true;
-        return false;
-      };
-      const bool all_ended = wait_for({&s}, [&] {
+// Each edit made in one burst, as a fast hand or a slow frame makes it, and again with 30 ms
+// between events: every event reaches the page in its own order, however the frames fall.
+TEST(ControlsToHost, EveryEditInABurstIsOnePairedGestureOnItsParameter) {
+  for (const int pause_ms : {0, 30}) {
+    for (const bool processing : {false, true}) {
+      for (const EditRow& row : kEdits) {
+        SCOPED_TRACE(std::string(row.name) + (processing ? ", processing" : ", inactive") + ", " +
+                     std::to_string(pause_ms) + " ms apart");
+        const Steps steps = row.steps();
+        Session s;
+        HostWindow parent(0, 0, kWidth, kHeight);
+        HostKeyboard keyboard;
+        ASSERT_TRUE(parent.ok());
+        ASSERT_TRUE(keyboard.ok());
+        parent.take_focus();
+        parent.set_pause(std::chrono::milliseconds(pause_ms));
+        keyboard.set_pause(std::chrono::milliseconds(pause_ms));
         if (processing) {
-          s.plugin.process(block, 256, InputEvents());
-        } else if (s.host.flush_requests > 0) {
-          s.plugin.flush(InputEvents());
+          ASSERT_TRUE(s.start(48000, 256));
         }
-        for (const auto& e : s.plugin.take_param_events()) events.push_back(e);
-        for (const Expected& e : row.expected)
-          if (!ended(e)) return false;
-        return true;
-      });
-      EXPECT_TRUE(all_ended);
-      for (const Expected& e : row.expected) expect_one_gesture(events, e);
-      for (const auto& ev : events) {
-        bool expected_param = false;
-        for (const Expected& e : row.expected) expected_param |= ev.param_id == id_of(e.param);
-        EXPECT_TRUE(expected_param) << "an edit of parameter " << ev.param_id;
+        ASSERT_TRUE(open_editor(s, parent));
+        send(steps, parent, keyboard);
+
+        std::vector<OutputEvents::Pushed> events;
+        AudioBlock block(2, 256, false);
+        const auto ended = [&](const Expected& e) {
+          for (const auto& ev : events)
+            if (ev.param_id == id_of(e.param) && ev.type == CLAP_EVENT_PARAM_GESTURE_END)
+              return true;
+          return false;
+        };
+        const bool all_ended = wait_for({&s}, [&] {
+          if (processing) {
+            s.plugin.process(block, 256, InputEvents());
+          } else if (s.host.flush_requests > 0) {
+            s.plugin.flush(InputEvents());
+          }
+          for (const auto& e : s.plugin.take_param_events()) events.push_back(e);
+          for (const Expected& e : row.expected)
+            if (!ended(e)) return false;
+          return true;
+        });
+        EXPECT_TRUE(all_ended);
+        for (const Expected& e : row.expected) expect_one_gesture(events, e);
+        for (const auto& ev : events) {
+          bool expected_param = false;
+          for (const Expected& e : row.expected) expected_param |= ev.param_id == id_of(e.param);
+          EXPECT_TRUE(expected_param) << "an edit of parameter " << ev.param_id;
+        }
+        EXPECT_TRUE(parent.key_presses().empty()) << "the typed keys were the page's";
+        if (processing) s.plugin.stop_processing();
+        close_editor(s);
+        EXPECT_EQ(s.host.errors(), std::vector<std::string>{});
       }
-      if (processing) s.plugin.stop_processing();
-      close_editor(s);
-      EXPECT_EQ(s.host.errors(), std::vector<std::string>{});
     }
   }
 }

@@ -1,9 +1,14 @@
 // The gui extension of a PluginInstance: an editor embedded in the host's X11 window, drawn by an
-// EditorSession on a GUI thread of its own. Floating windows are refused. Sizes are the window's
-// pixels; each side lies between the delegate's minimum and kMaxEditorSide.
+// EditorSession on a GUI thread of its own. Floating windows are refused. The host sees physical
+// pixels; the delegate keeps page units, so a saved size opens at the same apparent size on any
+// screen. The scale is the host's set_scale, else the screen's own, read at create because hosts
+// ask get_size before set_parent. Each page side lies between the delegate's minimum and what
+// keeps the physical side within kMaxEditorSide.
 #include <cstring>
 
 #include "framework/clap/plugin_instance.h"
+#include "framework/editor/editor_scale.h"
+#include "framework/editor/x11_screen_scale.h"
 
 namespace fw {
 namespace {
@@ -12,15 +17,10 @@ bool is_x11(const char* api) {
   return api != nullptr && std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
 }
 
-std::uint32_t clamp_side(std::uint32_t side, std::uint32_t minimum) {
-  return side < minimum ? minimum : side > kMaxEditorSide ? kMaxEditorSide : side;
-}
-
 }  // namespace
 
-EditorSize PluginInstance::clamp_size(EditorSize size) const {
-  const EditorSize minimum = editor_->min_size();
-  return {clamp_side(size.width, minimum.width), clamp_side(size.height, minimum.height)};
+EditorSize PluginInstance::clamp_size(EditorSize page) const {
+  return clamp_page(page, editor_->min_size(), gui_scale_);
 }
 
 bool PluginInstance::gui_api_supported(const char* api, bool is_floating) const {
@@ -43,6 +43,7 @@ bool PluginInstance::gui_create(const char* api, bool is_floating) {
   };
   callbacks.wake_main = [this] { host_->request_callback(host_); };
   gui_ = std::make_unique<EditorSession>(*editor_, host_gestures_, std::move(callbacks));
+  gui_scale_ = screen_scale();
   return true;
 }
 
@@ -51,14 +52,21 @@ void PluginInstance::gui_destroy() {
   gui_.reset();
 }
 
-// The page is laid out in the window's pixels; hosts that know a scale size the window for it.
-bool PluginInstance::gui_set_scale(double) const {
-  return false;
+bool PluginInstance::gui_set_scale(double scale) {
+  if (!may_gui() || gui_ == nullptr || !is_editor_scale(scale)) return false;
+  if (scale == gui_scale_) return true;
+  gui_scale_ = scale;
+  if (gui_->is_open()) {
+    const EditorSize page = clamp_size(editor_->size());
+    editor_->set_size(page);
+    gui_->rescale(static_cast<float>(scale), to_physical(page, scale));
+  }
+  return true;
 }
 
 bool PluginInstance::gui_size(std::uint32_t* width, std::uint32_t* height) const {
   if (!may_gui() || gui_ == nullptr || width == nullptr || height == nullptr) return false;
-  const EditorSize size = clamp_size(editor_->size());
+  const EditorSize size = to_physical(clamp_size(editor_->size()), gui_scale_);
   *width = size.width;
   *height = size.height;
   return true;
@@ -76,7 +84,8 @@ bool PluginInstance::gui_resize_hints(clap_gui_resize_hints_t* hints) const {
 
 bool PluginInstance::gui_adjust_size(std::uint32_t* width, std::uint32_t* height) const {
   if (!may_gui() || gui_ == nullptr || width == nullptr || height == nullptr) return false;
-  const EditorSize size = clamp_size({*width, *height});
+  const EditorSize size =
+      to_physical(clamp_size(to_page({*width, *height}, gui_scale_)), gui_scale_);
   *width = size.width;
   *height = size.height;
   return true;
@@ -85,8 +94,9 @@ bool PluginInstance::gui_adjust_size(std::uint32_t* width, std::uint32_t* height
 bool PluginInstance::gui_set_size(std::uint32_t width, std::uint32_t height) {
   if (!may_gui() || gui_ == nullptr) return false;
   const EditorSize size{width, height};
-  if (clamp_size(size) != size) return false;  // the host asks adjust_size first
-  editor_->set_size(size);
+  const EditorSize page = clamp_size(to_page(size, gui_scale_));
+  if (to_physical(page, gui_scale_) != size) return false;  // the host asks adjust_size first
+  editor_->set_size(page);
   if (gui_->is_open()) gui_->resize(size);
   return true;
 }
@@ -97,7 +107,7 @@ bool PluginInstance::gui_set_parent(const clap_window_t* window) {
     return false;
   }
   editor_->set_size(clamp_size(editor_->size()));
-  return gui_->open(window->x11);
+  return gui_->open(window->x11, static_cast<float>(gui_scale_));
 }
 
 bool PluginInstance::gui_set_transient(const clap_window_t*) const {
@@ -122,9 +132,10 @@ void PluginInstance::on_main_thread() {
   if (!initialized() || !on_main() || gui_ == nullptr) return;
   const std::optional<EditorSize> wanted = gui_->take_resize_request();
   if (!wanted || host_gui_ == nullptr) return;
-  const EditorSize size = clamp_size(*wanted);
+  const EditorSize page = clamp_size(*wanted);
+  const EditorSize size = to_physical(page, gui_scale_);
   if (!host_gui_->request_resize(host_, size.width, size.height)) return;
-  editor_->set_size(size);
+  editor_->set_size(page);
   gui_->resize(size);
   // The window size is saved with the project but is no parameter: the host must be told.
   if (host_state_ != nullptr) host_state_->mark_dirty(host_);

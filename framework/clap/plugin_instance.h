@@ -82,12 +82,13 @@ class PluginInstance {
   std::uint32_t page_count() const;
   bool page(std::uint32_t index, clap_remote_controls_page_t* page) const;
 
-  // gui: embedded X11 windows only
+  // gui: embedded X11 windows only. The host's sizes are physical pixels; the delegate's size and
+  // minimum are page units, `gui_scale_` physical pixels each.
   bool gui_api_supported(const char* api, bool is_floating) const;
   bool gui_preferred_api(const char** api, bool* is_floating) const;
   bool gui_create(const char* api, bool is_floating);
   void gui_destroy();
-  bool gui_set_scale(double scale) const;
+  bool gui_set_scale(double scale);
   bool gui_size(std::uint32_t* width, std::uint32_t* height) const;
   bool gui_can_resize() const;
   bool gui_resize_hints(clap_gui_resize_hints_t* hints) const;
@@ -113,7 +114,8 @@ class PluginInstance {
   // Hands the editor's queued gestures to the host, oldest first. [process or flush]
   void deliver_gestures(const clap_output_events_t* out);
   bool may_gui() const { return editor_ != nullptr && initialized() && on_main(); }
-  EditorSize clamp_size(EditorSize size) const;
+  // A page size within the delegate's minimum and the largest the scale allows.
+  EditorSize clamp_size(EditorSize page) const;
 
   clap_plugin_t plugin_;
   const clap_host_t* host_;
@@ -142,6 +144,7 @@ class PluginInstance {
   GestureQueue gestures_;
   HostGestures host_gestures_{params_, gestures_};
   std::unique_ptr<EditorSession> gui_;
+  double gui_scale_ = 1;  // the host's set_scale, else the screen's
 };
 
 }  // namespace fw

@@ -41,7 +41,8 @@ class GestureSink {
 // the host's window, so the host's shortcuts keep working over the editor.
 enum class KeyFocus {
   Host,    // no key: every key goes to the host
-  Arrows,  // a control stepped by the arrow keys: arrows, Enter and Escape; modifiers ride along
+  Arrows,  // a control stepped by the arrow keys, or a popup that Escape closes: arrows, Enter
+           // and Escape; modifiers ride along
   Text,    // a text field being edited: every key
 };
 
@@ -54,16 +55,17 @@ class EditorDelegate {
  public:
   virtual ~EditorDelegate() = default;
 
-  // [any] The size the window should have, and the record of the size it was given.
+  // [any] The size the window should have, and the record of the size it was given, in page
+  // units: the window is this times the scale in physical pixels.
   virtual EditorSize size() const = 0;
   virtual void set_size(EditorSize size) = 0;
   // [any] The smallest size the page can be laid out in.
   virtual EditorSize min_size() const = 0;
 
   // [gui] The window-build step: add the fonts to io.Fonts, rasterised for `scale` physical pixels
-  // per page unit (the adapter builds the atlas after this returns), and install the theme. Runs
-  // again, on a cleared atlas, when the scale changes while the window is open. False when the
-  // page cannot be drawn.
+  // per page unit (the adapter builds the atlas after this returns, unless this step built it),
+  // and install the theme. Runs again, on a cleared atlas, when the scale changes while the window
+  // is open. False when the page cannot be drawn.
   virtual bool build(ImGuiIO& io, float scale) = 0;
   // [gui] One frame, between ImGui::NewFrame and ImGui::Render, laid out in page units.
   virtual PageFrame frame(GestureSink& gestures) = 0;

@@ -39,12 +39,12 @@ EditorSession::~EditorSession() {
   if (wake_fd_ >= 0) ::close(wake_fd_);
 }
 
-bool EditorSession::open(unsigned long parent) {
+bool EditorSession::open(unsigned long parent, float scale) {
   if (thread_.joinable() || wake_fd_ >= 0) return false;
   wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (wake_fd_ < 0) return false;
   try {
-    thread_ = std::thread([this, parent] { run(parent); });
+    thread_ = std::thread([this, parent, scale] { run(parent, scale); });
   } catch (...) {  // no thread to be had
     return false;
   }
@@ -72,6 +72,13 @@ void EditorSession::resize(EditorSize size) {
   post([size](Commands& c) { c.size = size; });
 }
 
+void EditorSession::rescale(float scale, EditorSize size) {
+  post([scale, size](Commands& c) {
+    c.scale = scale;
+    c.size = size;
+  });
+}
+
 void EditorSession::show() {
   post([](Commands& c) { c.visible = true; });
 }
@@ -85,9 +92,9 @@ std::optional<EditorSize> EditorSession::take_resize_request() {
   return std::exchange(resize_request_, std::nullopt);
 }
 
-void EditorSession::run(unsigned long parent) {
+void EditorSession::run(unsigned long parent, float scale) {
   const char* error = nullptr;
-  std::unique_ptr<EditorWindow> window = EditorWindow::open(parent, delegate_, &error);
+  std::unique_ptr<EditorWindow> window = EditorWindow::open(parent, delegate_, scale, &error);
   // Shown before set_parent returns, so the host finds it mapped.
   if (window) window->show();
   {
@@ -108,6 +115,7 @@ void EditorSession::run(unsigned long parent) {
       commands = std::exchange(commands_, Commands{});
     }
     if (commands.stop) break;
+    if (commands.scale) window->rescale(*commands.scale);
     if (commands.size) {
       window->resize(*commands.size);
       due = Clock::now();
@@ -138,6 +146,8 @@ void EditorSession::run(unsigned long parent) {
 
     // Drawing may have read X events into Xlib's queue, where poll cannot see them.
     if (window->pump()) due = std::min(due, last_frame + kInputFrameInterval);
+    // Input that frame could not show yet goes into the next one, without a wait.
+    if (window->input_waiting()) due = std::min(due, Clock::now());
     const auto wait =
         visible ? std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now())
                 : std::chrono::milliseconds(40);

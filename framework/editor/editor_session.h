@@ -32,26 +32,31 @@ class EditorSession {
   EditorSession(const EditorSession&) = delete;
   EditorSession& operator=(const EditorSession&) = delete;
 
-  // Starts the GUI thread, which opens the window inside `parent` (shown at once). False, with
-  // no thread left behind, when the window cannot be made; another parent may then be tried.
-  bool open(unsigned long parent);
+  // Starts the GUI thread, which opens the window inside `parent` (shown at once), drawn at
+  // `scale` physical pixels per page unit. False, with no thread left behind, when the window
+  // cannot be made; another parent may then be tried.
+  bool open(unsigned long parent, float scale);
   bool is_open() const { return thread_.joinable(); }
 
+  // Physical pixels.
   void resize(EditorSize size);
+  // The window draws at `scale` and takes `size` (physical pixels) at once.
+  void rescale(float scale, EditorSize size);
   void show();
   void hide();
-  // The size the grip last asked for, once.
+  // The size the grip last asked for, in page units, once.
   std::optional<EditorSize> take_resize_request();
 
  private:
   struct Commands {
+    std::optional<float> scale;
     std::optional<EditorSize> size;
     std::optional<bool> visible;
     bool stop = false;
   };
   enum class Opening { Pending, Opened, Failed };
 
-  void run(unsigned long parent);
+  void run(unsigned long parent, float scale);
   void post(const std::function<void(Commands&)>& change);
 
   EditorDelegate& delegate_;

@@ -5,9 +5,12 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <mutex>
 
 #include "framework/editor/draw_fingerprint.h"
+#include "framework/editor/editor_scale.h"
 #include "framework/editor/frame_lock.h"
 #include "framework/editor/glx_context.h"
 #include "framework/editor/imgui_x11_platform.h"
@@ -24,6 +27,29 @@ using Clock = std::chrono::steady_clock;
 // look like a long press.
 constexpr float kMaxStep = 0.1f;
 
+// The page's extent in a window side of `physical` pixels. The renderer truncates extent × scale
+// to whole pixels for its viewport: nudged up where that would leave the last pixel undrawn.
+float page_extent(std::uint32_t physical, float scale) {
+  float extent = static_cast<float>(physical) / scale;
+  while (static_cast<std::uint32_t>(extent * scale) < physical) {
+    extent = std::nextafter(extent, FLT_MAX);
+  }
+  return extent;
+}
+
+// Rasterises the page's fonts for `scale`; when their atlas would outgrow the largest texture the
+// GL takes, for a smaller scale, whose text the renderer then magnifies: soft, but readable.
+bool build_fonts(ImGuiIO& io, EditorDelegate& delegate, float scale) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  for (float density = scale;; density = std::max(1.0f, density / 2)) {
+    io.Fonts->Clear();
+    const bool built = delegate.build(io, density) && (io.Fonts->IsBuilt() || io.Fonts->Build());
+    if (built && io.Fonts->TexWidth <= largest && io.Fonts->TexHeight <= largest) return true;
+    if (density == 1.0f) return built;
+  }
+}
+
 }  // namespace
 
 struct EditorWindow::Parts {
@@ -32,6 +58,8 @@ struct EditorWindow::Parts {
   std::unique_ptr<ImGuiX11Platform> platform;
   ImGuiContext* imgui = nullptr;
   bool renderer = false;
+  float scale = 1;                 // physical pixels per page unit
+  KeyFocus keys = KeyFocus::Host;  // what the last drawn frame's page took
   ResizeGrip grip;
   Clock::time_point last_frame = Clock::now();
   // What the screen shows; stale after an exposure, a resize or a show.
@@ -53,9 +81,10 @@ struct EditorWindow::Parts {
 };
 
 std::unique_ptr<EditorWindow> EditorWindow::open(unsigned long parent, EditorDelegate& delegate,
-                                                 const char** error) {
+                                                 float scale, const char** error) {
   auto parts = std::make_unique<Parts>();
-  parts->window = X11Window::create(parent, delegate.size(), error);
+  parts->scale = scale;
+  parts->window = X11Window::create(parent, to_physical(delegate.size(), scale), error);
   if (!parts->window) return nullptr;
   parts->gl = GlxContext::create(parts->window->display(), parts->window->fb_config(), error);
   if (!parts->gl) return nullptr;
@@ -64,7 +93,7 @@ std::unique_ptr<EditorWindow> EditorWindow::open(unsigned long parent, EditorDel
     return nullptr;
   }
   parts->platform =
-      std::make_unique<ImGuiX11Platform>(parts->window->display(), parts->window->window());
+      std::make_unique<ImGuiX11Platform>(parts->window->display(), parts->window->window(), parent);
 
   const std::lock_guard lock(imgui_frame_lock());
   IMGUI_CHECKVERSION();
@@ -75,7 +104,7 @@ std::unique_ptr<EditorWindow> EditorWindow::open(unsigned long parent, EditorDel
   io.LogFilename = nullptr;
   io.ConfigDragClickToInputText = true;
   parts->platform->install(io);
-  if (!delegate.build(io, 1.0f) || !io.Fonts->Build()) {
+  if (!build_fonts(io, delegate, scale)) {
     *error = "the editor page could not be built";
     return nullptr;
   }
@@ -99,7 +128,8 @@ int EditorWindow::fd() const {
 bool EditorWindow::pump() {
   bool wanted = false;
   XEvent event;
-  while (parts_->window->next_event(event)) {
+  // Input waits in Xlib's queue while the platform's is full: frames make room.
+  while (parts_->platform->has_room() && parts_->window->next_event(event)) {
     if (event.type == Expose) invalidate();
     if (parts_->platform->handle(event) || event.type == Expose) wanted = true;
   }
@@ -108,7 +138,8 @@ bool EditorWindow::pump() {
 
 EditorWindow::Frame EditorWindow::draw(GestureSink& gestures) {
   Parts& p = *parts_;
-  const EditorSize size = p.window->size();
+  const EditorSize size = p.window->size();  // physical
+  const ImVec2 page_size(page_extent(size.width, p.scale), page_extent(size.height, p.scale));
   const Clock::time_point now = Clock::now();
   const float step =
       std::clamp(std::chrono::duration<float>(now - p.last_frame).count(), 1e-4f, kMaxStep);
@@ -122,15 +153,18 @@ EditorWindow::Frame EditorWindow::draw(GestureSink& gestures) {
   {
     const std::lock_guard lock(imgui_frame_lock());
     ImGui::SetCurrentContext(p.imgui);
-    p.platform->new_frame(ImGui::GetIO(),
-                          ImVec2(static_cast<float>(size.width), static_cast<float>(size.height)),
-                          step);
+    ImGuiIO& io = ImGui::GetIO();
+    if (!io.Fonts->IsBuilt()) return frame;  // a rescale found no fonts: nothing can be drawn
+    p.platform->new_frame(io, page_size, p.scale, step, p.keys);
+    // The renderer maps page units to physical pixels, scaling its projection and clip rects.
+    io.DisplayFramebufferScale = ImVec2(p.scale, p.scale);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     const PageFrame page = delegate_.frame(gestures);
     frame.next_wait = page.next_wait;
     frame.keys = page.keys;
-    frame.resize_request = p.grip.frame(size, delegate_.min_size());
+    p.keys = page.keys;
+    frame.resize_request = p.grip.frame(to_page(size, p.scale), delegate_.min_size());
     ImGui::Render();
     cursor = ImGui::GetMouseCursor();
     const std::uint64_t fingerprint = draw_fingerprint(*ImGui::GetDrawData());
@@ -145,6 +179,7 @@ EditorWindow::Frame EditorWindow::draw(GestureSink& gestures) {
     }
   }
   p.platform->update_cursor(cursor);
+  p.platform->follow_key_focus(frame.keys);
   if (render) p.gl->swap_buffers(p.window->window());
   return frame;
 }
@@ -152,6 +187,22 @@ EditorWindow::Frame EditorWindow::draw(GestureSink& gestures) {
 void EditorWindow::resize(EditorSize size) {
   parts_->window->resize(size);
   invalidate();
+}
+
+void EditorWindow::rescale(float scale) {
+  Parts& p = *parts_;
+  p.scale = scale;
+  {
+    const std::lock_guard lock(imgui_frame_lock());
+    ImGui::SetCurrentContext(p.imgui);
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    if (build_fonts(ImGui::GetIO(), delegate_, scale)) ImGui_ImplOpenGL3_CreateFontsTexture();
+  }
+  invalidate();
+}
+
+bool EditorWindow::input_waiting() const {
+  return parts_->platform->input_waiting();
 }
 
 void EditorWindow::invalidate() {

@@ -17,29 +17,36 @@ class EditorWindow {
  public:
   struct Frame {
     std::chrono::milliseconds next_wait{40};   // the page's longest wait before the next frame
-    std::optional<EditorSize> resize_request;  // the grip asks for this size
+    std::optional<EditorSize> resize_request;  // the grip asks for this size, in page units
     KeyFocus keys = KeyFocus::Host;            // what the page takes the keyboard for
   };
 
-  // Opens the window inside `parent`, sized as the delegate says, and runs the delegate's build
-  // step. Nothing on failure, with the reason in `error`.
+  // Opens the window inside `parent`, with the delegate's size in page units drawn at `scale`
+  // physical pixels per unit, and runs the delegate's build step. Nothing on failure, with the
+  // reason in `error`.
   static std::unique_ptr<EditorWindow> open(unsigned long parent, EditorDelegate& delegate,
-                                            const char** error);
+                                            float scale, const char** error);
   ~EditorWindow();
   EditorWindow(const EditorWindow&) = delete;
   EditorWindow& operator=(const EditorWindow&) = delete;
 
   // The display connection's file descriptor, readable when X events wait.
   int fd() const;
-  // Takes every waiting X event; true when one of them asks for a frame soon (input, exposure).
+  // Takes the waiting X events while the input queue has room; true when one of them asks for a
+  // frame soon (input, exposure).
   bool pump();
+  // Input that earlier frames could not show yet: the next frame should follow at once.
+  bool input_waiting() const;
   // Runs one frame of the page; the screen is drawn only when the picture differs from what it
   // shows, or after invalidate.
   Frame draw(GestureSink& gestures);
   // The next frame draws even an unchanged picture (the window was exposed, resized or shown).
   void invalidate();
 
+  // Physical pixels.
   void resize(EditorSize size);
+  // Draws at `scale` from the next frame on, with the fonts rasterised for it.
+  void rescale(float scale);
   void show();
   void hide();
   EditorSize size() const;

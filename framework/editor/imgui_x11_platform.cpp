@@ -8,7 +8,9 @@
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace fw {
 namespace {
@@ -28,6 +30,11 @@ constexpr std::array<unsigned int, ImGuiMouseCursor_COUNT> kCursorShapes = {
 
 // NewFrame asserts a positive time step; two frames in one clock tick must still pass.
 constexpr float kShortestStep = 1e-4f;
+
+// A key press types a character or two; more than this is a broken input method.
+constexpr int kMostText = 8;
+// The most queue entries one X event makes: modifiers, a move or a key, a button or text.
+constexpr std::size_t kEntriesPerEvent = 2 + kMostText;
 
 int imgui_button(unsigned int x_button) {
   switch (x_button) {
@@ -73,6 +80,16 @@ unsigned int modifier_mask(KeySym sym) {
   }
 }
 
+std::uint8_t modifiers_of(unsigned int state) {
+  return static_cast<std::uint8_t>(
+      ((state & ShiftMask) != 0 ? kModShift : 0) | ((state & ControlMask) != 0 ? kModCtrl : 0) |
+      ((state & Mod1Mask) != 0 ? kModAlt : 0) | ((state & Mod4Mask) != 0 ? kModSuper : 0));
+}
+
+ImVec2 at(int x, int y) {
+  return ImVec2(static_cast<float>(x), static_cast<float>(y));
+}
+
 bool is_printable_latin1(unsigned char c) {
   return (c >= 0x20 && c < 0x7F) || c >= 0xA0;
 }
@@ -88,29 +105,8 @@ Cursor invisible_cursor(Display* display, Window window) {
 
 }  // namespace
 
-bool ImGuiX11Platform::Latch::set(bool down) {
-  const bool edge = down != held;
-  if (down && !held) pressed = true;
-  if (!down && held) released = true;
-  held = down;
-  return edge;
-}
-
-bool ImGuiX11Platform::Latch::next_frame() {
-  if (shown && pressed && released) {
-    // Released and pressed again since the last frame: one frame up, the press kept for the next.
-    shown = false;
-    released = false;
-    return shown;
-  }
-  shown = held || pressed;
-  pressed = false;
-  released = false;
-  return shown;
-}
-
-ImGuiX11Platform::ImGuiX11Platform(Display* display, Window window)
-    : display_(display), window_(window) {
+ImGuiX11Platform::ImGuiX11Platform(Display* display, Window window, Window host)
+    : display_(display), window_(window), host_(host), key_focus_(display, window, host) {
   slot_of_keycode_.fill(-1);
 }
 
@@ -132,22 +128,23 @@ void ImGuiX11Platform::shutdown(ImGuiIO& io) {
   io.BackendFlags &= ~ImGuiBackendFlags_HasMouseCursors;
 }
 
+bool ImGuiX11Platform::has_room() const {
+  return queue_.has_room(kEntriesPerEvent);
+}
+
 bool ImGuiX11Platform::handle(const XEvent& event) {
   switch (event.type) {
     case MotionNotify:
-      pointer_ = ImVec2(static_cast<float>(event.xmotion.x), static_cast<float>(event.xmotion.y));
       set_modifiers(event.xmotion.state);
+      queue_.move(at(event.xmotion.x, event.xmotion.y));
       return true;
     case EnterNotify:
-      pointer_ =
-          ImVec2(static_cast<float>(event.xcrossing.x), static_cast<float>(event.xcrossing.y));
+      set_modifiers(event.xcrossing.state);
+      queue_.move(at(event.xcrossing.x, event.xcrossing.y));
       return true;
     case LeaveNotify:
       // While a button is held the pointer stays ours (implicit grab) and motion goes on.
-      for (const Latch& button : buttons_) {
-        if (button.held) return true;
-      }
-      pointer_ = ImVec2(-FLT_MAX, -FLT_MAX);
+      if (buttons_held_ == 0) queue_.leave();
       return true;
     case ButtonPress:
       handle_button(event.xbutton, true);
@@ -162,8 +159,12 @@ bool ImGuiX11Platform::handle(const XEvent& event) {
       handle_key(event.xkey, false);
       return true;
     case FocusOut:
-      // The releases of keys held now will go to another window.
-      release_keys();
+      // Taking the focus from PointerRoot reports it lost here too; otherwise the releases of
+      // keys held now will go to another window.
+      if (focus_is_ours()) return true;
+      queue_.keys_lost();
+      modifiers_ = 0;
+      slot_of_keycode_.fill(-1);
       return true;
     default:
       return false;
@@ -171,32 +172,27 @@ bool ImGuiX11Platform::handle(const XEvent& event) {
 }
 
 void ImGuiX11Platform::handle_button(const XButtonEvent& event, bool down) {
-  pointer_ = ImVec2(static_cast<float>(event.x), static_cast<float>(event.y));
   set_modifiers(event.state);
-  if (down) {
-    XErrorTrap trap(display_);  // the window may be unmapped by now: BadMatch
-    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-  }
+  queue_.move(at(event.x, event.y));  // where it happened, though the pointer moved on since
   if (const int index = imgui_button(event.button); index >= 0) {
-    if (buttons_[static_cast<std::size_t>(index)].set(down)) {
-      std::optional<ImVec2>& at = down ? press_at_ : release_at_;
-      if (!at) at = pointer_;
-    }
+    const unsigned bit = 1u << index;
+    buttons_held_ = down ? buttons_held_ | bit : buttons_held_ & ~bit;
+    queue_.button(index, down);
     return;
   }
   if (!down) return;  // a wheel step is a press and a release
   switch (event.button) {
     case Button4:
-      wheel_ += 1;
+      queue_.wheel(0, 1);
       break;
     case Button5:
-      wheel_ -= 1;
+      queue_.wheel(0, -1);
       break;
     case 6:
-      wheel_h_ += 1;
+      queue_.wheel(1, 0);
       break;
     case 7:
-      wheel_h_ -= 1;
+      queue_.wheel(-1, 0);
       break;
     default:
       break;
@@ -205,7 +201,7 @@ void ImGuiX11Platform::handle_button(const XButtonEvent& event, bool down) {
 
 void ImGuiX11Platform::handle_key(const XKeyEvent& event, bool down) {
   XKeyEvent copy = event;  // Xlib's lookups take a non-const event
-  char text[32];
+  char text[kMostText];
   KeySym typed = NoSymbol;
   const int length = XLookupString(&copy, text, sizeof text, &typed, nullptr);
 
@@ -215,67 +211,70 @@ void ImGuiX11Platform::handle_key(const XKeyEvent& event, bool down) {
   XConvertCase(sym, &sym, &upper);
   sym = without_keypad(sym);
 
-  int& slot = slot_of_keycode_[event.keycode & 0xFF];
+  int& pressed = slot_of_keycode_[event.keycode & 0xFF];
+  int slot = key_index(static_cast<std::uint32_t>(sym)).value_or(-1);
   if (down) {
-    slot = key_index(static_cast<std::uint32_t>(sym)).value_or(-1);
-    if (slot >= 0) keys_[static_cast<std::size_t>(slot)].set(true);
-  } else if (slot >= 0) {
-    keys_[static_cast<std::size_t>(slot)].set(false);
-    slot = -1;
+    pressed = slot;
+  } else {
+    if (pressed >= 0) slot = pressed;
+    pressed = -1;
   }
 
   const unsigned int mask = modifier_mask(sym);
   set_modifiers(down ? (event.state | mask) : (event.state & ~mask));
-
+  root_ = event.root;
+  queue_.key(slot, down, {event.keycode, event.state, static_cast<std::uint32_t>(event.time)});
   if (!down) return;
-  for (int i = 0; i < length; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (is_printable_latin1(c)) typed_.push_back(c);
+  for (const char c : std::string_view(text, static_cast<std::size_t>(std::max(length, 0)))) {
+    if (is_printable_latin1(static_cast<unsigned char>(c))) {
+      queue_.text(static_cast<unsigned char>(c), event.keycode);
+    }
   }
+}
+
+bool ImGuiX11Platform::focus_is_ours() const {
+  Window focus = None;
+  int revert = RevertToParent;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus == window_;
 }
 
 void ImGuiX11Platform::set_modifiers(unsigned int state) {
-  modifiers_[kShift].set((state & ShiftMask) != 0);
-  modifiers_[kCtrl].set((state & ControlMask) != 0);
-  modifiers_[kAlt].set((state & Mod1Mask) != 0);
-  modifiers_[kSuper].set((state & Mod4Mask) != 0);
+  const std::uint8_t now = modifiers_of(state);
+  if (now == modifiers_) return;
+  modifiers_ = now;
+  queue_.modifiers(now);
 }
 
-void ImGuiX11Platform::release_keys() {
-  for (Latch& key : keys_) key.set(false);
-  for (Latch& modifier : modifiers_) modifier.set(false);
-  slot_of_keycode_.fill(-1);
-}
-
-void ImGuiX11Platform::new_frame(ImGuiIO& io, ImVec2 display_size, float delta_seconds) {
-  io.DisplaySize = display_size;
+void ImGuiX11Platform::new_frame(ImGuiIO& io, ImVec2 page_size, float scale, float delta_seconds,
+                                 KeyFocus keys) {
+  io.DisplaySize = page_size;
   io.DeltaTime =
       delta_seconds > kShortestStep && std::isfinite(delta_seconds) ? delta_seconds : kShortestStep;
-  bool shows_press = false;
-  bool shows_release = false;
-  for (int i = 0; i < kButtons; ++i) {
-    Latch& button = buttons_[static_cast<std::size_t>(i)];
-    const bool was_down = button.shown;
-    io.MouseDown[i] = button.next_frame();
-    shows_press |= io.MouseDown[i] && !was_down;
-    shows_release |= !io.MouseDown[i] && was_down;
+  queue_.next_frame(io, scale, keys);
+  if (!queue_.for_host().empty()) send_to_host();
+}
+
+void ImGuiX11Platform::send_to_host() {
+  XErrorTrap trap(display_);  // the host may have destroyed its window already
+  for (const HostKey& key : queue_.for_host()) {
+    XEvent event{};
+    XKeyEvent& k = event.xkey;
+    k.type = key.down ? KeyPress : KeyRelease;
+    k.display = display_;
+    k.window = host_;
+    k.root = root_;
+    k.subwindow = None;
+    k.time = key.native.time;
+    k.state = key.native.state;
+    k.keycode = key.native.code;
+    k.same_screen = True;
+    XSendEvent(display_, host_, True, key.down ? KeyPressMask : KeyReleaseMask, &event);
   }
-  io.MousePos = shows_press && press_at_       ? *press_at_
-                : shows_release && release_at_ ? *release_at_
-                                               : pointer_;
-  if (shows_press) press_at_.reset();
-  if (shows_release) release_at_.reset();
-  io.MouseWheel = wheel_;
-  io.MouseWheelH = wheel_h_;
-  wheel_ = 0;
-  wheel_h_ = 0;
-  for (int i = 0; i < kKeys; ++i) io.KeysDown[i] = keys_[static_cast<std::size_t>(i)].next_frame();
-  io.KeyShift = modifiers_[kShift].next_frame();
-  io.KeyCtrl = modifiers_[kCtrl].next_frame();
-  io.KeyAlt = modifiers_[kAlt].next_frame();
-  io.KeySuper = modifiers_[kSuper].next_frame();
-  for (const ImWchar c : typed_) io.AddInputCharacter(c);
-  typed_.clear();
+}
+
+void ImGuiX11Platform::follow_key_focus(KeyFocus keys) {
+  key_focus_.follow(keys, queue_.pressed());
 }
 
 Cursor ImGuiX11Platform::cursor_for(ImGuiMouseCursor cursor) {

@@ -12,12 +12,12 @@
 
 namespace tessork_test {
 
-bool open_editor(Session& s, const HostWindow& parent) {
+bool open_editor(Session& s, const HostWindow& parent, std::optional<double> scale) {
   const clap_plugin_gui_t* gui = s.plugin.ext().gui;
   const clap_plugin_t* p = s.plugin.plugin();
   if (gui == nullptr || !gui->is_api_supported(p, CLAP_WINDOW_API_X11, false)) return false;
   if (!gui->create(p, CLAP_WINDOW_API_X11, false)) return false;
-  gui->set_scale(p, 1.0);
+  if (scale && !gui->set_scale(p, *scale)) return false;
   if (!gui->can_resize(p)) return false;
   std::uint32_t width = 0;
   std::uint32_t height = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,8 +14,9 @@
 
 namespace tessork_test {
 
-// is_api_supported, create, set_scale, can_resize, get_size, set_parent, show.
-bool open_editor(Session& s, const HostWindow& parent);
+// is_api_supported, create, set_scale, can_resize, get_size, set_parent, show. With no `scale`
+// the host calls no set_scale, and the editor takes the screen's.
+bool open_editor(Session& s, const HostWindow& parent, std::optional<double> scale = 1.0);
 void close_editor(Session& s);
 
 // Runs every session's main-thread callbacks until `done` holds, for at most three seconds.

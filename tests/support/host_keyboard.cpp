@@ -9,21 +9,11 @@
 
 namespace tessork_test {
 
-namespace {
-
-// As for the pointer: the editor's connection reads the events a little later, and a press and
-// its release belong in separate editor frames.
-void settle() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-}
-
-unsigned long keysym_of(char c) {
+unsigned long HostKeyboard::keysym_of(char c) {
   if (c == '-') return XK_minus;
   if (c == '.') return XK_period;
   return static_cast<unsigned char>(c);  // digits and lower-case letters are their own keysyms
 }
-
-}  // namespace
 
 HostKeyboard::HostKeyboard() : display_(XOpenDisplay(nullptr)) {}
 
@@ -31,14 +21,16 @@ HostKeyboard::~HostKeyboard() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
+// Synced, so the events of several connections reach the server in the order they were made.
+void HostKeyboard::key(unsigned long keysym, bool down) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), down ? True : False, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(pause_);
+}
+
 void HostKeyboard::tap(unsigned long keysym) {
-  const KeyCode code = XKeysymToKeycode(display_, keysym);
-  XTestFakeKeyEvent(display_, code, True, CurrentTime);
-  XSync(display_, False);
-  settle();
-  XTestFakeKeyEvent(display_, code, False, CurrentTime);
-  XSync(display_, False);
-  settle();
+  key(keysym, true);
+  key(keysym, false);
 }
 
 void HostKeyboard::type(std::string_view text) {

@@ -11,15 +11,6 @@
 #include <thread>
 
 namespace tessork_test {
-namespace {
-
-// XTEST input reaches the server at once, but the plug-in's own connection reads it a little
-// later; short pauses keep presses and moves in separate editor frames, as a hand would.
-void settle() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-}
-
-}  // namespace
 
 bool near(Rgb a, Rgb b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
@@ -38,9 +29,10 @@ HostWindow::HostWindow(int x, int y, unsigned width, unsigned height) : x_(x), y
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(display_, screen);
   attributes.override_redirect = True;  // placed exactly where asked, window manager or not
-  window_ =
-      XCreateWindow(display_, RootWindow(display_, screen), x, y, width, height, 0, CopyFromParent,
-                    InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+  attributes.event_mask = KeyPressMask;
+  window_ = XCreateWindow(display_, RootWindow(display_, screen), x, y, width, height, 0,
+                          CopyFromParent, InputOutput, CopyFromParent,
+                          CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
   XMapRaised(display_, window_);
   XSync(display_, False);
 }
@@ -124,22 +116,45 @@ bool HostWindow::write_png(const std::string& path, const std::vector<Rgb>& pixe
                         bytes.data(), static_cast<int>(width * 3)) != 0;
 }
 
+std::vector<unsigned long> HostWindow::key_presses() {
+  XSync(display_, False);
+  std::vector<unsigned long> keys;
+  XEvent event{};
+  while (XCheckWindowEvent(display_, window_, KeyPressMask, &event)) {
+    keys.push_back(XLookupKeysym(&event.xkey, 0));
+  }
+  return keys;
+}
+
+void HostWindow::take_focus() {
+  XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
+  XSync(display_, False);
+}
+
+bool HostWindow::has_focus() const {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus == window_;
+}
+
+// Synced, so the events of several connections reach the server in the order they were made.
 void HostWindow::move(int x, int y) {
   XTestFakeMotionEvent(display_, DefaultScreen(display_), x_ + x, y_ + y, CurrentTime);
   XSync(display_, False);
-  settle();
+  std::this_thread::sleep_for(pause_);
 }
 
 void HostWindow::press(unsigned button) {
   XTestFakeButtonEvent(display_, button, True, CurrentTime);
   XSync(display_, False);
-  settle();
+  std::this_thread::sleep_for(pause_);
 }
 
 void HostWindow::release(unsigned button) {
   XTestFakeButtonEvent(display_, button, False, CurrentTime);
   XSync(display_, False);
-  settle();
+  std::this_thread::sleep_for(pause_);
 }
 
 void HostWindow::click(int x, int y) {

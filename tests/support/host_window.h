@@ -1,8 +1,10 @@
 // What a host's side of an embedded editor looks like to a test: a top-level window on the test's
-// own X connection for the plug-in to embed into, its pixels as the screen shows them, and a
-// pointer driven through XTEST exactly as a user's hand would drive it. [the test's thread]
+// own X connection for the plug-in to embed into, its pixels as the screen shows them, the keys
+// that reach it and whether it has the keyboard focus, and a pointer driven through XTEST exactly
+// as a user's hand would drive it. [the test's thread]
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,7 +46,16 @@ class HostWindow {
   static bool write_png(const std::string& path, const std::vector<Rgb>& pixels, unsigned width,
                         unsigned height);
 
-  // XTEST input at window coordinates.
+  // The keys pressed while the host's window had them (sent on by the editor, or the focus's
+  // own), as unshifted keysyms, since the last call.
+  std::vector<unsigned long> key_presses();
+  // The X keyboard focus, as a host's top-level window has it while the user works in it.
+  void take_focus();
+  bool has_focus() const;
+
+  // XTEST input at window coordinates, each followed by `pause` (60 ms at first: presses and
+  // moves in separate editor frames, as a hand makes them).
+  void set_pause(std::chrono::milliseconds pause) { pause_ = pause; }
   void move(int x, int y);
   void press(unsigned button = 1);
   void release(unsigned button = 1);
@@ -55,6 +66,7 @@ class HostWindow {
   unsigned long window_ = 0;
   int x_ = 0;
   int y_ = 0;
+  std::chrono::milliseconds pause_{60};
 };
 
 }  // namespace tessork_test

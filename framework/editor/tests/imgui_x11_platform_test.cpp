@@ -42,8 +42,11 @@ class ImGuiX11PlatformTest : public ::testing::Test {
     ASSERT_NE(window_, nullptr) << error;
     ASSERT_TRUE(window_->show());
     imgui_ = ImGui::CreateContext();
-    platform_ = std::make_unique<ImGuiX11Platform>(window_->display(), window_->window());
+    platform_ = std::make_unique<ImGuiX11Platform>(window_->display(), window_->window(), parent_);
     platform_->install(io());
+    // Keys go to the window under the pointer, as when a host's window has the focus.
+    XSetInputFocus(x_.get(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSelectInput(x_.get(), parent_, KeyPressMask | KeyReleaseMask);
     move(10, 10);
     frame();
   }
@@ -68,10 +71,42 @@ class ImGuiX11PlatformTest : public ::testing::Test {
     while (window_->next_event(event)) platform_->handle(event);
   }
 
-  ImGuiIO& frame() {
+  // One frame, with what the page took in the frame before.
+  ImGuiIO& frame(KeyFocus keys = KeyFocus::Text, float scale = 1) {
     drain();
-    platform_->new_frame(io(), ImVec2(300, 200), 1.0f / 60.0f);
+    platform_->new_frame(io(), ImVec2(300, 200), scale, 1.0f / 60.0f, keys);
     return io();
+  }
+
+  // Frames until the queue is empty; the text typed meanwhile.
+  std::string frames(KeyFocus keys = KeyFocus::Text) {
+    io().InputQueueCharacters.resize(0);
+    frame(keys);
+    for (int i = 0; i < 20 && platform_->input_waiting(); ++i) frame(keys);
+    return std::string(io().InputQueueCharacters.begin(), io().InputQueueCharacters.end());
+  }
+
+  struct HostKeyEvent {
+    bool down;
+    unsigned int keycode;
+    unsigned int state;
+  };
+  // The key events the host's window got since the last call.
+  std::vector<HostKeyEvent> host_keys() {
+    XSync(x_.get(), False);
+    std::vector<HostKeyEvent> out;
+    XEvent event{};
+    while (XCheckWindowEvent(x_.get(), parent_, KeyPressMask | KeyReleaseMask, &event)) {
+      out.push_back({event.type == KeyPress, event.xkey.keycode, event.xkey.state});
+    }
+    return out;
+  }
+
+  Window focus() const {
+    Window window = None;
+    int revert = 0;
+    XGetInputFocus(x_.get(), &window, &revert);
+    return window;
   }
 
   // Public for the rows of input tables.
@@ -84,8 +119,9 @@ class ImGuiX11PlatformTest : public ::testing::Test {
     XTestFakeButtonEvent(x_.get(), x_button, down ? True : False, CurrentTime);
   }
   void key(KeySym sym, bool down) {
-    XTestFakeKeyEvent(x_.get(), XKeysymToKeycode(x_.get(), sym), down ? True : False, CurrentTime);
+    XTestFakeKeyEvent(x_.get(), code(sym), down ? True : False, CurrentTime);
   }
+  unsigned int code(KeySym sym) const { return XKeysymToKeycode(x_.get(), sym); }
 
  protected:
   testing::X11TestDisplay x_;
@@ -134,7 +170,8 @@ TEST_F(ImGuiX11PlatformTest, LeavingWhileAButtonIsHeldKeepsTheDragPosition) {
 }
 
 // A frame that comes late must not move a press: a click that lands where the pointer went
-// next would hit another control, or miss the resize grip it was meant for.
+// next would hit another control, or miss the resize grip it was meant for. The motion made
+// while the button was held is shown held, then the release.
 TEST_F(ImGuiX11PlatformTest, APressShowsWhereItWasMadeThoughThePointerMovedBeforeTheFrame) {
   move(30, 40);
   frame();
@@ -145,10 +182,20 @@ TEST_F(ImGuiX11PlatformTest, APressShowsWhereItWasMadeThoughThePointerMovedBefor
   EXPECT_TRUE(pressed.MouseDown[0]);
   EXPECT_EQ(pressed.MousePos.x, 30.0f);
   EXPECT_EQ(pressed.MousePos.y, 40.0f);
+  const ImGuiIO& dragged = frame();
+  EXPECT_TRUE(dragged.MouseDown[0]);
+  EXPECT_EQ(dragged.MousePos.x, 150.0f);
   const ImGuiIO& released = frame();
   EXPECT_FALSE(released.MouseDown[0]);
   EXPECT_EQ(released.MousePos.x, 150.0f);
   EXPECT_EQ(released.MousePos.y, 120.0f);
+}
+
+TEST_F(ImGuiX11PlatformTest, PositionsAreDividedByThePageScale) {
+  move(100, 50);
+  const ImGuiIO& got = frame(KeyFocus::Host, 2);
+  EXPECT_EQ(got.MousePos.x, 50.0f);
+  EXPECT_EQ(got.MousePos.y, 25.0f);
 }
 
 // A slow frame must not take a click off its button: the frame that shows the release shows it
@@ -321,47 +368,190 @@ TEST_F(ImGuiX11PlatformTest, KeysSetTheirSlotAndTypeTheirText) {
     SCOPED_TRACE(row.name);
     const std::optional<int> slot = key_index(static_cast<std::uint32_t>(row.slot));
     ASSERT_TRUE(slot.has_value());
-    io().InputQueueCharacters.resize(0);
     if (row.modifier != NoSymbol) key(row.modifier, true);
     key(row.sym, true);
-    const ImGuiIO& down = frame();
-    EXPECT_TRUE(down.KeysDown[*slot]);
-    const std::string text(down.InputQueueCharacters.begin(), down.InputQueueCharacters.end());
-    EXPECT_EQ(text, row.text);
+    EXPECT_EQ(frames(), row.text);
+    EXPECT_TRUE(io().KeysDown[*slot]);
     key(row.sym, false);
     if (row.modifier != NoSymbol) key(row.modifier, false);
-    EXPECT_FALSE(frame().KeysDown[*slot]);
+    frames();
+    EXPECT_FALSE(io().KeysDown[*slot]);
+    EXPECT_TRUE(host_keys().empty()) << "a text field takes every key";
   }
 }
 
-TEST_F(ImGuiX11PlatformTest, AClickTakesTheKeyboardFocus) {
+TEST_F(ImGuiX11PlatformTest, AClickLeavesTheKeyboardFocusWhereItIs) {
   XSetInputFocus(x_.get(), parent_, RevertToParent, CurrentTime);
-  XSync(x_.get(), False);
   button(1, true);
   button(1, false);
-  frame();
-  Window focus = None;
-  int revert = 0;
-  XGetInputFocus(x_.get(), &focus, &revert);
-  EXPECT_EQ(focus, window_->window());
+  frames(KeyFocus::Host);
+  platform_->follow_key_focus(KeyFocus::Host);
+  EXPECT_EQ(focus(), parent_);
+}
+
+// Who had the focus before the page took keys, and who has it after.
+enum class Holder { HostWindow, FollowsPointer, GoneWindow, Thief };  // FollowsPointer: PointerRoot
+
+struct FocusRow {
+  const char* name;
+  Holder had;
+  bool stolen;  // someone else took the focus while the page took keys
+  Holder after;
+};
+
+constexpr std::array<FocusRow, 4> kFocusRows = {{
+    {"back to the host's window", Holder::HostWindow, false, Holder::HostWindow},
+    {"PointerRoot stays PointerRoot", Holder::FollowsPointer, false, Holder::FollowsPointer},
+    {"a window gone meanwhile: the host's window", Holder::GoneWindow, false, Holder::HostWindow},
+    {"taken meanwhile: left where it went", Holder::HostWindow, true, Holder::Thief},
+}};
+
+TEST_F(ImGuiX11PlatformTest, TheFocusIsHeldOnlyWhileThePageTakesKeys) {
+  for (const KeyFocus taking : {KeyFocus::Arrows, KeyFocus::Text}) {
+    for (const FocusRow& row : kFocusRows) {
+      SCOPED_TRACE(::testing::Message() << row.name << (taking == KeyFocus::Text ? ", text" : ""));
+      const Window gone = x_.make_window(0, 0, 20, 20);
+      const Window thief = x_.make_window(30, 0, 20, 20);
+      const auto window_of = [&](Holder h) -> Window {
+        switch (h) {
+          case Holder::HostWindow:
+            return parent_;
+          case Holder::FollowsPointer:
+            return PointerRoot;
+          case Holder::GoneWindow:
+            return gone;
+          case Holder::Thief:
+            return thief;
+        }
+        return None;
+      };
+      XSetInputFocus(x_.get(), window_of(row.had), RevertToPointerRoot, CurrentTime);
+      XSync(x_.get(), False);
+      platform_->follow_key_focus(KeyFocus::Host);
+      EXPECT_EQ(focus(), window_of(row.had)) << "the page took no keys yet";
+      platform_->follow_key_focus(taking);
+      EXPECT_EQ(focus(), window_->window());
+      platform_->follow_key_focus(taking);
+      EXPECT_EQ(focus(), window_->window());
+      XDestroyWindow(x_.get(), gone);
+      if (row.stolen) XSetInputFocus(x_.get(), thief, RevertToPointerRoot, CurrentTime);
+      XSync(x_.get(), False);
+      platform_->follow_key_focus(KeyFocus::Host);
+      EXPECT_EQ(focus(), window_of(row.after));
+      XDestroyWindow(x_.get(), thief);
+      XSetInputFocus(x_.get(), PointerRoot, RevertToPointerRoot, CurrentTime);
+      frames(KeyFocus::Host);
+    }
+  }
+}
+
+TEST_F(ImGuiX11PlatformTest, AClickTakesTheFocusBackWhileThePageTakesKeys) {
+  platform_->follow_key_focus(KeyFocus::Arrows);
+  ASSERT_EQ(focus(), window_->window());
+  XSetInputFocus(x_.get(), parent_, RevertToParent, CurrentTime);
+  frames(KeyFocus::Arrows);
+  platform_->follow_key_focus(KeyFocus::Arrows);
+  EXPECT_EQ(focus(), parent_) << "no click yet: the user's choice stands";
+  button(1, true);
+  frame(KeyFocus::Arrows);
+  platform_->follow_key_focus(KeyFocus::Arrows);
+  EXPECT_EQ(focus(), window_->window());
+  button(1, false);
+  frames(KeyFocus::Arrows);
+  platform_->follow_key_focus(KeyFocus::Host);
+  EXPECT_EQ(focus(), parent_);
+}
+
+// A key, the page's KeyFocus in the frame that takes its press and in the one that takes its
+// release, and where it goes.
+struct RouteRow {
+  const char* name;
+  KeySym sym;
+  KeyFocus at_press;
+  KeyFocus at_release;
+  bool to_host;
+};
+
+constexpr std::array<RouteRow, 7> kRoutes = {{
+    {"Space, no key taken", XK_space, KeyFocus::Host, KeyFocus::Host, true},
+    {"Space, a knob", XK_space, KeyFocus::Arrows, KeyFocus::Arrows, true},
+    {"Space, a field", XK_space, KeyFocus::Text, KeyFocus::Text, false},
+    {"an arrow, a knob", XK_Left, KeyFocus::Arrows, KeyFocus::Arrows, false},
+    {"Escape, no key taken", XK_Escape, KeyFocus::Host, KeyFocus::Host, true},
+    {"an arrow whose release comes after the knob let go", XK_Left, KeyFocus::Arrows,
+     KeyFocus::Host, false},
+    {"an arrow pressed before the knob took keys", XK_Left, KeyFocus::Host, KeyFocus::Arrows, true},
+}};
+
+TEST_F(ImGuiX11PlatformTest, KeysThePageDoesNotTakeGoToTheHostsWindowInPairs) {
+  for (const RouteRow& row : kRoutes) {
+    SCOPED_TRACE(row.name);
+    const std::optional<int> slot = key_index(static_cast<std::uint32_t>(row.sym));
+    ASSERT_TRUE(slot.has_value());
+    key(row.sym, true);
+    frames(row.at_press);
+    EXPECT_EQ(io().KeysDown[*slot], !row.to_host);
+    key(row.sym, false);
+    frames(row.at_release);
+    EXPECT_FALSE(io().KeysDown[*slot]);
+    const std::vector<HostKeyEvent> got = host_keys();
+    if (row.to_host) {
+      ASSERT_EQ(got.size(), 2u);
+      EXPECT_TRUE(got[0].down);
+      EXPECT_FALSE(got[1].down);
+      EXPECT_EQ(got[0].keycode, code(row.sym));
+      EXPECT_EQ(got[1].keycode, code(row.sym));
+    } else {
+      EXPECT_TRUE(got.empty());
+    }
+  }
+}
+
+TEST_F(ImGuiX11PlatformTest, AKeySentOnCarriesItsModifiers) {
+  key(XK_Control_L, true);
+  key(XK_z, true);
+  key(XK_z, false);
+  key(XK_Control_L, false);
+  frames(KeyFocus::Arrows);
+  const std::vector<HostKeyEvent> got = host_keys();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[1].keycode, code(XK_z));
+  EXPECT_NE(got[1].state & ControlMask, 0u) << "Ctrl+Z reaches the host as Ctrl+Z";
+  EXPECT_EQ(got[3].state & ControlMask, ControlMask) << "the state before the Ctrl release";
+  EXPECT_FALSE(io().KeyCtrl);
+}
+
+TEST_F(ImGuiX11PlatformTest, AHostWindowDestroyedFirstIsNoError) {
+  platform_->follow_key_focus(KeyFocus::Arrows);
+  key(XK_space, true);
+  key(XK_space, false);
+  drain();
+  XDestroyWindow(x_.get(), parent_);  // ours goes with it
+  XSync(x_.get(), False);
+  frames(KeyFocus::Arrows);  // sends Space on to a window that is gone
+  platform_->follow_key_focus(KeyFocus::Host);
+  platform_->update_cursor(ImGuiMouseCursor_Hand);
+  SUCCEED() << "no X error reached the process";
 }
 
 TEST_F(ImGuiX11PlatformTest, LosingTheFocusReleasesHeldKeys) {
-  button(1, true);  // takes the focus
-  button(1, false);
+  platform_->follow_key_focus(KeyFocus::Text);
+  ASSERT_EQ(focus(), window_->window());
   key(XK_Shift_L, true);
   key(XK_Left, true);
   const int left = io().KeyMap[ImGuiKey_LeftArrow];
-  ASSERT_TRUE(frame().KeysDown[left]);
+  frames();
+  ASSERT_TRUE(io().KeysDown[left]);
   ASSERT_TRUE(io().KeyShift);
 
   XSetInputFocus(x_.get(), parent_, RevertToParent, CurrentTime);
-  const ImGuiIO& lost = frame();
-  EXPECT_FALSE(lost.KeysDown[left]);
-  EXPECT_FALSE(lost.KeyShift);
+  frames();
+  EXPECT_FALSE(io().KeysDown[left]);
+  EXPECT_FALSE(io().KeyShift);
   key(XK_Left, false);
   key(XK_Shift_L, false);
-  frame();
+  frames();
+  EXPECT_TRUE(host_keys().empty()) << "the releases of keys the page had are nobody's";
 }
 
 TEST_F(ImGuiX11PlatformTest, TimeStepIsAlwaysPositive) {
@@ -369,7 +559,7 @@ TEST_F(ImGuiX11PlatformTest, TimeStepIsAlwaysPositive) {
                                            0.04f};
   for (const float step : kSteps) {
     SCOPED_TRACE(step);
-    platform_->new_frame(io(), ImVec2(300, 200), step);
+    platform_->new_frame(io(), ImVec2(300, 200), 1, step, KeyFocus::Host);
     EXPECT_GT(io().DeltaTime, 0.0f);
     if (step > 0) {
       EXPECT_EQ(io().DeltaTime, step);

@@ -4,7 +4,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 
+#include "common/ui/focus.h"
 #include "common/ui/palette.h"
 
 namespace ui {
@@ -39,6 +41,15 @@ Frame frame_for(Look look, bool selected) {
   return f;
 }
 
+// ImGui's keyboard navigation would activate a focused control with these; it stays off, since it
+// would also move the focus away from a knob on the arrow keys.
+bool activation_key_pressed() {
+  for (const ImGuiKey key : {ImGuiKey_Space, ImGuiKey_Enter, ImGuiKey_KeyPadEnter}) {
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false)) return true;
+  }
+  return false;
+}
+
 ImVec2 label_size(const char* label, const char* end, const ImFont& font) {
   return font.CalcTextSizeA(font.FontSize, FLT_MAX, 0, label, end);
 }
@@ -55,7 +66,8 @@ ImVec2 button_size(const char* label, const ImFont& font) {
 bool button(const char* label, ImFont& font, bool selected, std::optional<ImU32> text_colour,
             std::optional<ImVec2> size) {
   const ImVec2 item_size = size.value_or(button_size(label, font));
-  const bool clicked = ImGui::InvisibleButton(label, item_size);
+  const bool clicked =
+      ImGui::InvisibleButton(label, item_size) || (item_keeps_focus() && activation_key_pressed());
   const Look look = ImGui::IsItemActive()    ? Look::Pressed
                     : ImGui::IsItemHovered() ? Look::Hovered
                                              : Look::Idle;

@@ -14,7 +14,8 @@ namespace ui {
 // The size a button with `label` in `font` takes when it has no fixed size.
 ImVec2 button_size(const char* label, const ImFont& font);
 
-// Returns whether the button was clicked this frame. Without `text_colour` the label takes the
+// Returns whether the button was clicked this frame, or activated by Space or Enter while it held
+// keyboard focus. Without `text_colour` the label takes the
 // style's text colour; without `size` the button is button_size().
 bool button(const char* label, ImFont& font, bool selected = false,
             std::optional<ImU32> text_colour = std::nullopt,

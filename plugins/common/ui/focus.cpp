@@ -10,9 +10,18 @@ bool item_keeps_focus() {
   const bool empty_click = ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
                            !ImGui::IsItemHovered() && !ImGui::IsAnyItemHovered();
   if (!empty_click) return true;
+  drop_focus();
+  return false;
+}
+
+void drop_focus() {
   ImGui::GetCurrentContext()->NavId = 0;
   ImGui::GetCurrentWindow()->NavLastIds[0] = 0;
-  return false;
+}
+
+bool typing_in_field() {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  return g.ActiveId != 0 && g.ActiveId == g.TempInputId;
 }
 
 }  // namespace ui

@@ -87,8 +87,24 @@ void paint(ImDrawList& list, const Rect& square, float value, const KnobSpec& kn
   if (focused) ring(list, c, r + 2, knob_spec.accent);
 }
 
-bool key_pressed(ImGuiKey key) {
-  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key));
+bool key_pressed(ImGuiKey key, bool repeat = true) {
+  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), repeat);
+}
+
+// Enter and Escape end the knob's hold on the keyboard, which then goes back to the host.
+bool lets_go_of_keys() {
+  return key_pressed(ImGuiKey_Enter, false) || key_pressed(ImGuiKey_KeyPadEnter, false) ||
+         key_pressed(ImGuiKey_Escape, false);
+}
+
+float label_px(float size) {
+  return size > kLargeKnob ? 14.0f : 12.0f;
+}
+
+// The value field is a frame around one line of the body font, as ImGui sizes it.
+float field_height(const Fonts& fonts) {
+  return fonts.regular16->FontSize * ImGui::GetIO().FontGlobalScale +
+         2 * ImGui::GetStyle().FramePadding.y;
 }
 
 // "%.1f" and the unit, whose "%" must reach ImGui as "%%".
@@ -124,6 +140,10 @@ KnobResult knob(float& value, const KnobSpec& knob_spec) {
   if (result.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) value = knob_spec.reset;
 
   result.focused = item_keeps_focus();
+  if (result.focused && lets_go_of_keys()) {
+    drop_focus();
+    result.focused = false;
+  }
   if (result.focused) {
     const float step = kStep * fine;
     if (key_pressed(ImGuiKey_UpArrow) || key_pressed(ImGuiKey_RightArrow)) {
@@ -136,6 +156,11 @@ KnobResult knob(float& value, const KnobSpec& knob_spec) {
 
   paint(*ImGui::GetWindowDrawList(), result.square, value, knob_spec, result.focused);
   return result;
+}
+
+float knob_column_height(const Fonts& fonts, float size) {
+  const float spacing = ImGui::GetStyle().ItemSpacing.y;
+  return size + spacing + label_px(size) + spacing + field_height(fonts);
 }
 
 KnobColumnResult knob_column(const Fonts& fonts, float& value, const KnobSpec& knob_spec,
@@ -152,15 +177,14 @@ KnobColumnResult knob_column(const Fonts& fonts, float& value, const KnobSpec& k
   ImGui::SetCursorScreenPos(ImVec2(centred(knob_spec.size), top.y));
   result.knob = knob(value, knob_spec);
 
-  const bool large = knob_spec.size > kLargeKnob;
-  ImFont& label_font = large ? *fonts.regular16 : *fonts.regular12;
-  const float label_px = large ? 14.0f : 12.0f;
+  ImFont& label_font = knob_spec.size > kLargeKnob ? *fonts.regular16 : *fonts.regular12;
+  const float label_size = label_px(knob_spec.size);
   const float label_width =
-      std::ceil(label_font.CalcTextSizeA(label_px, FLT_MAX, 0, knob_spec.label).x);
+      std::ceil(label_font.CalcTextSizeA(label_size, FLT_MAX, 0, knob_spec.label).x);
   ImGui::SetCursorScreenPos(ImVec2(centred(label_width), result.knob.square.max.y + spacing));
-  ImGui::Dummy(ImVec2(label_width, label_px));
+  ImGui::Dummy(ImVec2(label_width, label_size));
   result.label = last_item_rect();
-  ImGui::GetWindowDrawList()->AddText(&label_font, label_px, result.label.min, palette::kTextGrey,
+  ImGui::GetWindowDrawList()->AddText(&label_font, label_size, result.label.min, palette::kTextGrey,
                                       knob_spec.label);
 
   const float field_width = std::floor(std::min(width, kFieldWidth));

@@ -1,8 +1,8 @@
 // The knob and its column. The knob is a square that senses clicks and drags: an upward drag of
 // 180 px sweeps the whole range (1800 px with Shift), a double-click resets it, and while it holds
-// keyboard focus the arrow keys step it by 1 (0.1 with Shift). It keeps no state of its own; its
-// focus is ImGui's. The column stacks the knob, its label and a value field that can be dragged
-// or clicked to type a number. [GUI thread]
+// keyboard focus the arrow keys step it by 1 (0.1 with Shift); Enter or Escape drops the focus. It
+// keeps no state of its own; its focus is ImGui's. The column stacks the knob, its label and a
+// value field that can be dragged or clicked to type a number. [GUI thread]
 #pragma once
 
 #include <imgui.h>
@@ -37,6 +37,9 @@ struct KnobColumnResult {
 
 // The knob square at the cursor; `value` is edited in place and kept inside the range.
 KnobResult knob(float& value, const KnobSpec& knob_spec);
+
+// The height of the stack for a knob of `size`: knob, label and value field, an item spacing apart.
+float knob_column_height(const Fonts& fonts, float size);
 
 // The stack, centred in a column `width` wide that starts at the cursor; the cursor ends on the
 // line below the stack.

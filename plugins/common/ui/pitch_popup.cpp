@@ -68,11 +68,13 @@ void audio_content(const Fonts& fonts, dsp::Pitch& pitch, PitchPopupLayout& layo
   layout.bends = last_item_rect();
 }
 
-// The popup's width in the last frame it was drawn, which this frame's position needs before the
-// content is laid out.
-float last_width(float fallback) {
-  const ImGuiWindow* window = ImGui::FindWindowByName(kPitchPopupWindow);
-  return window != nullptr && window->Size.x > 0 ? window->Size.x : fallback;
+// The width the popup takes this frame, which its position needs before the content is laid out:
+// ImGui sizes an auto-resizing window by the content of its last frame, as computed here. A
+// window's Size still holds the frame before that one, which put a popup that had just appeared
+// or grown past the right edge for a frame. Call after the size constraints are set.
+float coming_width(float fallback) {
+  ImGuiWindow* window = ImGui::FindWindowByName(kPitchPopupWindow);
+  return window != nullptr ? ImGui::CalcWindowNextAutoFitSize(window).x : fallback;
 }
 
 }  // namespace
@@ -88,12 +90,12 @@ std::optional<PitchPopupLayout> pitch_popup(const Fonts& fonts, const Rect& chip
 
   const ImGuiStyle& style = ImGui::GetStyle();
   const float min_width = std::max(kPitchPopupMinWidth, chip.width()) + 2 * style.WindowPadding.x;
-  // The anchor rule would push the popup past the window's right edge, where the host's window
-  // cuts it off: it moves left just enough to show whole.
-  const float display_right = ImGui::GetIO().DisplaySize.x;
-  const float x = std::max(0.0f, std::min(chip.min.x, display_right - last_width(min_width)));
-  ImGui::SetNextWindowPos(ImVec2(x, chip.max.y));
   ImGui::SetNextWindowSizeConstraints(ImVec2(min_width, 0), ImVec2(FLT_MAX, FLT_MAX));
+  // The anchor rule would push the popup past the window's right edge, where the host's window
+  // cuts it off: it moves left just enough to show whole, border included.
+  const float display_right = ImGui::GetIO().DisplaySize.x;
+  const float x = std::max(0.0f, std::min(chip.min.x, display_right - coming_width(min_width)));
+  ImGui::SetNextWindowPos(ImVec2(x, chip.max.y));
   ImGui::PushStyleColor(ImGuiCol_WindowBg, palette::kWindowFill);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, style.PopupRounding);

@@ -43,10 +43,9 @@ fw::EditorSize EditorBridge::min_size() const {
   return {EditorState::kMinimumSize.width, EditorState::kMinimumSize.height};
 }
 
-bool EditorBridge::build(ImGuiIO& io, float /*scale*/) {
-  fonts_ = ui::add_fonts(*io.Fonts);
+bool EditorBridge::build(ImGuiIO& io, float scale) {
+  fonts_ = ui::install_fonts(io, scale);
   if (!fonts_) return false;
-  io.FontDefault = fonts_->regular16;
   ui::apply_theme(ImGui::GetStyle());
   return true;
 }
@@ -60,9 +59,11 @@ fw::PageFrame EditorBridge::frame(fw::GestureSink& gestures) {
   fw::PageFrame result{kRedrawInterval, fw::KeyFocus::Host};
   if (fonts_) {
     const PageLayout layout = draw_page(*fonts_, after, state_);
-    result.keys = layout.typing         ? fw::KeyFocus::Text
-                  : layout.knob_focused ? fw::KeyFocus::Arrows
-                                        : fw::KeyFocus::Host;
+    // An open popup closes on Escape, so it needs the keys a focused knob needs.
+    const bool popup_open = layout.header.pitch_source.popup.has_value();
+    result.keys = layout.typing                       ? fw::KeyFocus::Text
+                  : layout.knob_focused || popup_open ? fw::KeyFocus::Arrows
+                                                      : fw::KeyFocus::Host;
   }
   write_gestures(*params_, before, after, state_.pointer_down, state_.gesture_flags, gestures);
   return result;

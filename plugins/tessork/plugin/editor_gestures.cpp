@@ -30,6 +30,21 @@ void whole_gesture(const fw::Param& param, double value, fw::GestureSink& sink) 
   sink.end(param);
 }
 
+// An edge's gesture opens with its first change and ends in the first frame without a button
+// held, so an edge drag, which may push the other edges ahead of it, is one gesture per edge moved.
+void edge_gesture(const fw::Param& param, std::uint32_t was, std::uint32_t now, bool pointer_down,
+                  bool& open, fw::GestureSink& sink) {
+  if (was != now) {
+    if (!open) sink.begin(param);
+    open = true;
+    sink.set(param, normalized(param, now));
+  }
+  if (open && !pointer_down) {
+    sink.end(param);
+    open = false;
+  }
+}
+
 }  // namespace
 
 std::array<const fw::FloatParam*, kFloatParamCount> float_params(const PluginParams& p) {
@@ -38,8 +53,8 @@ std::array<const fw::FloatParam*, kFloatParamCount> float_params(const PluginPar
 }
 
 void write_gestures(const PluginParams& params, const Settings& before, const Settings& after,
-                    bool pointer_down, std::array<bool, kFloatParamCount>& open,
-                    fw::GestureSink& sink) {
+                    bool pointer_down, OpenGestures& gestures, fw::GestureSink& sink) {
+  std::array<bool, kFloatParamCount>& open = gestures.floats;
   const auto floats = float_params(params);
   const auto old_values = float_values(before);
   const auto new_values = float_values(after);
@@ -61,9 +76,9 @@ void write_gestures(const PluginParams& params, const Settings& before, const Se
     }
   }
 
-  if (before.low != after.low) whole_gesture(params.low, after.low, sink);
-  if (before.mid != after.mid) whole_gesture(params.mid, after.mid, sink);
-  if (before.high != after.high) whole_gesture(params.high, after.high, sink);
+  edge_gesture(params.low, before.low, after.low, pointer_down, gestures.edges[0], sink);
+  edge_gesture(params.mid, before.mid, after.mid, pointer_down, gestures.edges[1], sink);
+  edge_gesture(params.high, before.high, after.high, pointer_down, gestures.edges[2], sink);
   if (before.snap != after.snap) whole_gesture(params.snap, after.snap ? 1.0 : 0.0, sink);
   if (before.bypass != after.bypass) whole_gesture(params.bypass, after.bypass ? 1.0 : 0.0, sink);
   if (before.source != after.source) {
@@ -78,13 +93,18 @@ void write_gestures(const PluginParams& params, const Settings& before, const Se
   if (was.bends != now.bends) whole_gesture(params.pitch.bends, now.bends ? 1.0 : 0.0, sink);
 }
 
-void end_open_gestures(const PluginParams& params, std::array<bool, kFloatParamCount>& open,
-                       fw::GestureSink& sink) {
+void end_open_gestures(const PluginParams& params, OpenGestures& open, fw::GestureSink& sink) {
   const auto floats = float_params(params);
   for (std::size_t i = 0; i < kFloatParamCount; ++i) {
-    if (!open[i]) continue;
+    if (!open.floats[i]) continue;
     sink.end(*floats[i]);
-    open[i] = false;
+    open.floats[i] = false;
+  }
+  const std::array<const fw::Param*, 3> edges = {&params.low, &params.mid, &params.high};
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    if (!open.edges[i]) continue;
+    sink.end(*edges[i]);
+    open.edges[i] = false;
   }
 }
 

@@ -51,22 +51,24 @@ EdgeFocus handle_edges(const BandGeometry& before, const Pointer& pointer, Setti
   if (!pointer.held) drag = {};
   if (!drag.dragging) return focus;
   focus.dragged = drag.edge;
-  // A pointer that left the window has no position; the edge stays where it was.
-  if (pointer_known) {
+  // A pointer that left the window has no position; the edge stays where it was. A click that
+  // does not move past the drag threshold is no drag and moves nothing.
+  if (pointer_known && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
     move_edge(settings, drag.edge,
               dragged_edge_value(drag.edge, before.harmonic_at(io.MousePos.x)));
   }
   return focus;
 }
 
-void set_hint(const EdgeFocus& focus, bool hovered, const Settings& settings, UiState& state) {
+// A dragged edge counts as hovered: the pointer is on it, even where it has left the display.
+void offer_hint(const EdgeFocus& focus, bool hovered, const Settings& settings, UiState& state) {
   // The dragged edge explains itself before the hovered one.
   const int edge = focus.dragged != kNoEdge ? focus.dragged : focus.hovered;
   if (edge != kNoEdge) {
     const std::uint32_t e = edge_list(settings.edges())[static_cast<std::size_t>(edge)];
-    state.hint = edge_hint(e, label_pitch(state.band_pitch));
+    state.hint_offers.hovered = edge_hint(e, label_pitch(state.band_pitch));
   } else if (hovered) {
-    state.hint = plot_hint();
+    state.hint_offers.hovered = plot_hint();
   }
 }
 
@@ -108,7 +110,7 @@ void draw_band_display(const ui::Fonts& fonts, Settings& settings, UiState& stat
   draw_titles(list, fonts, rect);
   list.AddRect(rect.min, rect.max, ui::palette::kOutlineGrey, kRounding, ImDrawFlags_None, 1);
 
-  set_hint(focus, pointer.hovered, settings, state);
+  offer_hint(focus, pointer.hovered, settings, state);
 }
 
 }  // namespace tessork

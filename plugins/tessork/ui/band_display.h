@@ -5,7 +5,7 @@
 //
 // Reads the working Settings copy and the UiState; while an edge is dragged it writes the edges of
 // the copy (the bridge turns them into `low`, `mid`, `high` gestures) and keeps the drag in
-// `state.edge_drag`; it sets the hint while hovered or dragged. Draws plain shapes into the
+// `state.edge_drag`; it offers its hint while hovered or dragged. Draws plain shapes into the
 // current window at `rect` and senses the whole rectangle as one item. [GUI thread]
 #pragma once
 

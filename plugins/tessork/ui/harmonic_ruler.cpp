@@ -5,6 +5,7 @@
 
 #include "tessork/ui/band_text.h"
 #include "tessork/ui/painter.h"
+#include "tessork/ui/strip_labels.h"
 
 namespace tessork {
 
@@ -36,15 +37,27 @@ bool is_major(int harmonic) {
 void draw_band_strips(ImDrawList& list, const ui::Fonts& fonts, const BandGeometry& geometry,
                       const Settings& settings) {
   const float y0 = geometry.rect().min.y;
+  const ImFont& font = *fonts.regular10;
+  std::array<std::string, 4> full;
+  std::array<std::string, 4> range;
+  std::array<StripLabelSpace, 4> spaces{};
   for (int band = 0; band < 4; ++band) {
+    const auto k = static_cast<std::size_t>(band);
     const Span s = geometry.strip(band);
-    const ImU32 colour = kBandColours[static_cast<std::size_t>(band)];
+    full[k] = strip_label(settings, band);
+    range[k] = settings.band_label(band);
+    spaces[k] = {(s.from + s.to) / 2, text_size(font, full[k]).x, text_size(font, range[k]).x};
     list.AddRectFilled(ImVec2(s.from, y0 + BandGeometry::kStripTop),
-                       ImVec2(s.to, y0 + BandGeometry::kBaseline), with_alpha(colour, kStripAlpha),
-                       kStripRounding);
-    text_at(list, *fonts.regular10,
-            ImVec2((s.from + s.to) / 2, y0 + BandGeometry::kStripLabelBottom), Anchor::BottomCentre,
-            colour, strip_label(settings, band));
+                       ImVec2(s.to, y0 + BandGeometry::kBaseline),
+                       with_alpha(kBandColours[k], kStripAlpha), kStripRounding);
+  }
+  const std::array<StripLabel, 4> labels =
+      strip_labels(spaces, geometry.rect().min.x, geometry.rect().max.x);
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    if (labels[k] == StripLabel::Hidden) continue;
+    text_at(list, font, ImVec2(spaces[k].centre, y0 + BandGeometry::kStripLabelBottom),
+            Anchor::BottomCentre, kBandColours[k],
+            labels[k] == StripLabel::Full ? full[k] : range[k]);
   }
 }
 

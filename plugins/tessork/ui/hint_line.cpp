@@ -4,6 +4,11 @@
 
 namespace tessork {
 
+float hint_line_height(const ImFont& font) {
+  // ImGui draws a pushed font at its size times the global font scale.
+  return font.FontSize * ImGui::GetIO().FontGlobalScale;
+}
+
 ui::Rect draw_hint_line(ImFont& font, std::string_view hint) {
   ImGui::PushFont(&font);
   ImGui::PushStyleColor(ImGuiCol_Text, ui::palette::kTextGrey);

@@ -10,6 +10,9 @@
 
 namespace tessork {
 
+// The height of one line of the hint in `font`, in page units.
+float hint_line_height(const ImFont& font);
+
 // Wraps at the page's right margin; returns the rectangle of the text.
 ui::Rect draw_hint_line(ImFont& font, std::string_view hint);
 

@@ -75,14 +75,25 @@ std::string format(const char* pattern, Args... args) {
   return text;
 }
 
+bool shown_in(const KnobRow& row, View view) {
+  return view == View::Advanced || !row.advanced_only;
+}
+
 }  // namespace
+
+float knob_rows_height(const ui::Fonts& fonts, View view) {
+  float height = 0;
+  for (const KnobRow& row : kRows) {
+    if (shown_in(row, view)) height = std::max(height, ui::knob_column_height(fonts, row.size));
+  }
+  return height;
+}
 
 KnobRowsLayout draw_knob_rows(const ui::Fonts& fonts, Settings& settings, UiState& state,
                               float width) {
   KnobRowsLayout layout{};
-  const bool advanced = state.view == View::Advanced;
   const auto shown = static_cast<float>(std::count_if(
-      kRows.begin(), kRows.end(), [&](const KnobRow& r) { return advanced || !r.advanced_only; }));
+      kRows.begin(), kRows.end(), [&](const KnobRow& r) { return shown_in(r, state.view); }));
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   const float column = (width - spacing * (shown - 1)) / shown;
   const ImVec2 origin = ImGui::GetCursorScreenPos();
@@ -91,7 +102,7 @@ KnobRowsLayout draw_knob_rows(const ui::Fonts& fonts, Settings& settings, UiStat
   int index = 0;
   for (std::size_t i = 0; i < kRows.size(); ++i) {
     const KnobRow& row = kRows[i];
-    if (row.advanced_only && !advanced) continue;
+    if (!shown_in(row, state.view)) continue;
     const std::string label = row.band >= 0 ? format(row.label, row.band + 1) : row.label;
     const ui::KnobSpec knob_spec{label.c_str(),           row.min,  row.max,
                                  reset_of(row),           row.unit, row.size,
@@ -101,9 +112,10 @@ KnobRowsLayout draw_knob_rows(const ui::Fonts& fonts, Settings& settings, UiStat
     const ui::KnobColumnResult result =
         ui::knob_column(fonts, value_of(settings, row), knob_spec, column);
     if (result.knob.hovered || result.knob.focused) {
-      state.hint = row.band >= 0
-                       ? format(row.help, row.band + 1, settings.band_label(row.band).c_str())
-                       : row.help;
+      state.hint_offers.offer(
+          row.band >= 0 ? format(row.help, row.band + 1, settings.band_label(row.band).c_str())
+                        : row.help,
+          result.knob.hovered, result.knob.focused);
     }
     bottom = std::max(bottom, result.field.max.y);
     layout.knobs[i] = result;

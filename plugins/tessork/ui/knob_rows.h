@@ -39,6 +39,9 @@ struct KnobRowsLayout {
   }
 };
 
+// The height of the rows in `view`: their tallest knob column.
+float knob_rows_height(const ui::Fonts& fonts, View view);
+
 // At the cursor, across `width`.
 KnobRowsLayout draw_knob_rows(const ui::Fonts& fonts, Settings& settings, UiState& state,
                               float width);

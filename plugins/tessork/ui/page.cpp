@@ -2,6 +2,10 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "common/ui/focus.h"
 #include "common/ui/gradient.h"
 #include "common/ui/palette.h"
 #include "tessork/ui/band_display.h"
@@ -31,6 +35,20 @@ float remaining_content_width() {
   return ImGui::GetContentRegionAvail().x - 2 * kCardMargin;
 }
 
+// The body row's content height for a row starting at `top`: the display's least height, and
+// whatever the window has beyond what the page needs. Worked out from the fonts and the style
+// before the rows below are laid out, and never from the hint of the moment, so it is the same in
+// every frame at one size and view.
+float body_content_height(const ui::Fonts& fonts, View view, float top) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float below_body = style.ItemSpacing.y + kRowSpace + knob_rows_height(fonts, view) +
+                           2 * kCardMargin + style.ItemSpacing.y + kSeparatorThickness +
+                           style.ItemSpacing.y + kHintLines * hint_line_height(*fonts.regular16);
+  const float needed = top + kBodyContentHeight + 2 * kCardMargin + below_body + kPageMargin;
+  const float spare = ImGui::GetIO().DisplaySize.y - std::max(needed, kDefaultPageHeight);
+  return kBodyContentHeight + std::max(0.0f, std::floor(spare));
+}
+
 }  // namespace
 
 PageLayout draw_page(const ui::Fonts& fonts, Settings& settings, UiState& state) {
@@ -40,7 +58,7 @@ PageLayout draw_page(const ui::Fonts& fonts, Settings& settings, UiState& state)
   // and is drawn before every window.
   ui::gradient_rect(*ImGui::GetBackgroundDrawList(), ImVec2(0, 0), display, ui::palette::kPageTop,
                     ui::palette::kPageBottom);
-  state.hint = kDefaultHint;
+  state.hint_offers = {};
   state.pointer_down = ImGui::IsAnyMouseDown();
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -55,12 +73,13 @@ PageLayout draw_page(const ui::Fonts& fonts, Settings& settings, UiState& state)
   layout.header = draw_header(fonts, settings, state);
   add_space(kRowSpace);
 
-  Card note(ImVec2(kNoteContentWidth, kBodyContentHeight));
+  const float body_height = body_content_height(fonts, state.view, ImGui::GetCursorScreenPos().y);
+  Card note(ImVec2(kNoteContentWidth, body_height));
   layout.note = draw_note_readout(fonts, settings, state, kNoteContentWidth);
   layout.splits = draw_splits_panel(fonts, settings, state, kNoteContentWidth);
   layout.note_card = note.end();
   ImGui::SameLine(0, ImGui::GetStyle().ItemSpacing.x + kCardSpace);
-  const ImVec2 display_size(remaining_content_width(), kBodyContentHeight);
+  const ImVec2 display_size(remaining_content_width(), body_height);
   Card display_card(display_size);
   const ImVec2 display_at = ImGui::GetCursorScreenPos();
   layout.display = {display_at,
@@ -70,16 +89,17 @@ PageLayout draw_page(const ui::Fonts& fonts, Settings& settings, UiState& state)
   add_space(kRowSpace);
 
   const float knob_width = remaining_content_width();
-  Card knobs(ImVec2(knob_width, kKnobColumnHeight));
+  Card knobs(ImVec2(knob_width, knob_rows_height(fonts, state.view)));
   layout.knobs = draw_knob_rows(fonts, settings, state, knob_width);
   layout.knob_card = knobs.end();
 
   layout.separator = horizontal_separator();
+  state.hint = state.hint_offers.pick();
   // At the minimum height the rows above push the hint line 6 px into the bottom margin; the
   // window clips only its sides, so the line still shows whole.
   layout.hint_line = draw_hint_line(*fonts.regular16, state.hint);
   ImGui::End();
-  layout.typing = ImGui::GetIO().WantTextInput;
+  layout.typing = ui::typing_in_field();
   for (const auto& knob : layout.knobs.knobs) layout.knob_focused |= knob && knob->knob.focused;
   return layout;
 }

@@ -19,19 +19,18 @@ inline constexpr float kTitleSpace = 14;  // between the subtitle and the view s
 inline constexpr float kCardMargin = 14;  // inside a card, on every side
 inline constexpr float kCardSpace = 4;    // between the NOTE card and the display card
 inline constexpr float kNoteContentWidth = 210;
-inline constexpr float kBodyContentHeight = 330;  // the band display's height
+inline constexpr float kBodyContentHeight = 330;  // the band display's height, at the least
 inline constexpr float kAccentBarWidth = 4;
 inline constexpr float kAccentBarHeight = 26;
 inline constexpr float kSeparatorThickness = 6;
 
-// A knob column stacks the knob, its label and its value field 8 px apart. The field is a frame
-// of the 16 px body font with 6 px padding above and below: 28 px.
-inline constexpr float kKnobSize = 64;
-inline constexpr float kKnobLabelHeight = 12;
-inline constexpr float kValueFieldHeight = 16 + 2 * 6;
-inline constexpr float kKnobStackSpacing = 8;
-inline constexpr float kKnobColumnHeight =
-    kKnobSize + kKnobStackSpacing + kKnobLabelHeight + kKnobStackSpacing + kValueFieldHeight;
+// The window's default height. The body row takes whatever height the window has beyond both this
+// and what the rows need, so at the default size the hint line keeps the room for three lines the
+// page has always left it, and the band display grows only in a taller window.
+inline constexpr float kDefaultPageHeight = 650;
+// The hint line's room when the page is measured: every hint takes one line at the narrowest
+// page, and a second leaves room for one that wraps.
+inline constexpr int kHintLines = 2;
 
 struct HeaderLayout {
   ui::Rect row;

@@ -27,13 +27,17 @@ ImVec2 top_left_of(ImVec2 anchor, Anchor where, ImVec2 size) {
 
 }  // namespace
 
+ImVec2 text_size(const ImFont& font, std::string_view text) {
+  // Unrounded: ImGui::CalcTextSize rounds the width up, which would shift centred text.
+  return font.CalcTextSizeA(font.FontSize, FLT_MAX, 0, text.data(), text.data() + text.size());
+}
+
 void text_at(ImDrawList& list, const ImFont& font, ImVec2 anchor, Anchor where, ImU32 colour,
              std::string_view text) {
   const char* begin = text.data();
   const char* end = begin + text.size();
-  // Unrounded: ImGui::CalcTextSize rounds the width up, which would shift centred text.
-  const ImVec2 size = font.CalcTextSizeA(font.FontSize, FLT_MAX, 0, begin, end);
-  list.AddText(&font, font.FontSize, top_left_of(anchor, where, size), colour, begin, end);
+  list.AddText(&font, font.FontSize, top_left_of(anchor, where, text_size(font, text)), colour,
+               begin, end);
 }
 
 void row_line(ImDrawList& list, float x_from, float x_to, float y, ImU32 colour) {

@@ -11,6 +11,9 @@ namespace tessork {
 // Which point of the text's box lies on the anchor.
 enum class Anchor { TopLeft, TopRight, TopCentre, BottomCentre, LeftMiddle, RightMiddle };
 
+// The size `text` takes in `font` at its own size, unwrapped and unrounded.
+ImVec2 text_size(const ImFont& font, std::string_view text);
+
 // `text` in `font` at its own size, unwrapped.
 void text_at(ImDrawList& list, const ImFont& font, ImVec2 anchor, Anchor where, ImU32 colour,
              std::string_view text);

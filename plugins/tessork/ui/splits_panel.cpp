@@ -29,9 +29,10 @@ constexpr const char* kSnapHint =
     "on detuned patches.";
 constexpr float kSnapSpace = 10;
 
-bool explains() {
+// The last control's text goes to the hint line while it is hovered or focused.
+void explain(const char* text, HintOffers& offers) {
   const bool hovered = ImGui::IsItemHovered();
-  return ui::item_keeps_focus() || hovered;
+  offers.offer(text, hovered, ui::item_keeps_focus());
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ SplitsLayout draw_splits_panel(const ui::Fonts& fonts, Settings& settings, UiSta
       settings.mid = p.edges.m;
       settings.high = p.edges.h;
     }
-    if (explains()) state.hint = p.description;
+    explain(p.description, state.hint_offers);
     layout.presets[i] = ui::last_item_rect();
     x += w;
   }
@@ -70,7 +71,7 @@ SplitsLayout draw_splits_panel(const ui::Fonts& fonts, Settings& settings, UiSta
   if (state.view == View::Advanced) {
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kSnapSpace);
     if (ui::button(kSnapLabel, *fonts.regular13, settings.snap)) settings.snap = !settings.snap;
-    if (explains()) state.hint = kSnapHint;
+    explain(kSnapHint, state.hint_offers);
     layout.snap = ui::last_item_rect();
   }
   return layout;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,36 @@ struct EdgeDrag {
   int edge = 0;  // 0, 1 or 2: low, mid, high
 };
 
+// The help texts the controls offer during one frame. The page picks one before it draws the hint
+// line, so which control is drawn first does not matter: a hovered control (or one being dragged)
+// wins over the control that holds keyboard focus.
+struct HintOffers {
+  std::optional<std::string> hovered;
+  std::optional<std::string> focused;
+
+  void offer(std::string_view text, bool is_hovered, bool is_focused) {
+    if (is_hovered) {
+      hovered = text;
+    } else if (is_focused) {
+      focused = text;
+    }
+  }
+  std::string_view pick() const {
+    if (hovered) return *hovered;
+    return focused ? std::string_view(*focused) : kDefaultHint;
+  }
+};
+
+// The host gestures that editor frames left open, owned by the bridge: a drag keeps its
+// parameter's gesture open until the button is released.
+struct OpenGestures {
+  std::array<bool, 12> floats{};  // one per float parameter
+  std::array<bool, 3> edges{};    // low, mid, high
+};
+
 struct UiState {
   std::string hint{kDefaultHint};                   // the hint line's text for the current frame
+  HintOffers hint_offers;                           // this frame's candidates for `hint`
   float band_pitch = 0.0f;                          // Hz; 0 until the first pitch
   std::array<float, 3> edges = {0.0f, 0.0f, 0.0f};  // Hz, carried from telemetry, not shown
   std::array<float, 4> levels = {-120.0f, -120.0f, -120.0f, -120.0f};  // dB, peak-held
@@ -37,7 +66,7 @@ struct UiState {
   bool pointer_down = false;
   View view = View::Main;
   EdgeDrag edge_drag;
-  std::array<bool, 12> gesture_flags{};  // one per float parameter, owned by the bridge
+  OpenGestures gesture_flags;
 };
 
 }  // namespace tessork

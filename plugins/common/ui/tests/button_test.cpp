@@ -160,4 +160,44 @@ TEST(Button, ReportsAClickOnlyWhenPressedAndReleasedOnIt) {
   }
 }
 
+// ImGui's keyboard activation of a focused control, which the page has without ImGui's keyboard
+// navigation. A click focuses the button; a click on no control takes the focus away.
+TEST(Button, SpaceOrEnterActivatesItWhileFocused) {
+  struct KeyRow {
+    const char* name;
+    bool focused;
+    int key;
+    int frames_held;
+    int clicks;
+  };
+  constexpr std::array kKeys = {
+      KeyRow{"Space", true, ImGuiKey_Space, 1, 1},
+      KeyRow{"Enter", true, ImGuiKey_Enter, 1, 1},
+      KeyRow{"keypad Enter", true, ImGuiKey_KeyPadEnter, 1, 1},
+      KeyRow{"Space held past the key repeat delay", true, ImGuiKey_Space, 40, 1},
+      KeyRow{"Escape", true, ImGuiKey_Escape, 1, 0},
+      KeyRow{"a letter", true, 'a', 1, 0},
+      KeyRow{"Space after a click off every control", false, ImGuiKey_Space, 1, 0},
+  };
+  for (const KeyRow& row : kKeys) {
+    SCOPED_TRACE(row.name);
+    UiFrame ui;
+    int clicks = 0;
+    const auto draw = [&] {
+      ui::test::in_window([&] {
+        ImGui::SetCursorScreenPos(kAt);
+        if (ui::button("BYPASS", *ui.fonts.regular13)) ++clicks;
+      });
+    };
+    ui.frame.click({kAt.x + 10, kAt.y + 10}, draw);
+    if (!row.focused) ui.frame.click({kAt.x + 300, kAt.y + 300}, draw);
+    clicks = 0;
+    ui.frame.key_down(row.key);
+    for (int i = 0; i < row.frames_held; ++i) ui.frame.frame(draw);
+    ui.frame.key_up(row.key);
+    ui.frame.frame(draw);
+    EXPECT_EQ(clicks, row.clicks);
+  }
+}
+
 }  // namespace

@@ -4,10 +4,12 @@
 #include <imgui_internal.h>
 
 #include <array>
+#include <cfloat>
 #include <cstring>
 #include <string_view>
 
 #include "common/ui/tests/ui_frame.h"
+#include "framework/editor/headless_frame.h"
 
 namespace {
 
@@ -127,6 +129,44 @@ TEST(Fonts, CharactersOutsideTheRangesDrawAsReplacementCharacter) {
       const ImFontGlyph* glyph = font->FindGlyph(c);
       ASSERT_NE(glyph, nullptr);
       EXPECT_EQ(glyph->Codepoint, 0xFFFDu) << "U+" << std::hex << c;
+    }
+  }
+}
+
+// The fonts of a dense screen: glyphs rasterised at `density` texels per page unit, every size
+// and advance still in page units, so pages lay out as at 1× and draw sharp.
+TEST(Fonts, DenseScreensGetFinerGlyphsOfTheSameSize) {
+  struct DensityRow {
+    const char* name;
+    float density;
+  };
+  constexpr std::array kDensities = {DensityRow{"1×", 1}, DensityRow{"1.5×", 1.5f},
+                                     DensityRow{"2×", 2}, DensityRow{"4×", 4}};
+  UiFrame plain;
+  for (const DensityRow& d : kDensities) {
+    SCOPED_TRACE(d.name);
+    Fonts fonts{};
+    fw::HeadlessFrame frame([&](ImGuiIO& io) { fonts = ui::install_fonts(io, d.density).value(); });
+    const ImFontAtlas& atlas = *frame.io().Fonts;
+    // Within the 4096 × 4096 that GL 3 drivers take, here and on every desktop GPU.
+    EXPECT_LE(atlas.TexWidth, 4096);
+    EXPECT_LE(atlas.TexHeight, 4096);
+    EXPECT_EQ(frame.io().FontDefault, fonts.regular16);
+    for (const FontRow& row : kFonts) {
+      SCOPED_TRACE(row.name);
+      const ImFont& font = *(fonts.*row.font);
+      const ImFont& at_one = *(plain.fonts.*row.font);
+      EXPECT_EQ(font.FontSize, row.size);
+      constexpr const char* kText = "TESSORK harmonic 2–4 · 55 Hz";
+      EXPECT_NEAR(font.CalcTextSizeA(font.FontSize, FLT_MAX, 0, kText).x,
+                  at_one.CalcTextSizeA(at_one.FontSize, FLT_MAX, 0, kText).x, 0.01f);
+      EXPECT_NEAR(font.Ascent, at_one.Ascent, 1.0f);
+      const ImFontGlyph& h = *font.FindGlyphNoFallback('H');
+      const ImFontGlyph& h_at_one = *at_one.FindGlyphNoFallback('H');
+      EXPECT_NEAR(h.Y1 - h.Y0, h_at_one.Y1 - h_at_one.Y0, 1.0f) << "as tall on the page";
+      EXPECT_NEAR((h.V1 - h.V0) * static_cast<float>(atlas.TexHeight), (h.Y1 - h.Y0) * d.density,
+                  0.01f)
+          << "density texels per page unit";
     }
   }
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -19,7 +21,7 @@ using Log = std::vector<std::string>;
 // One editor frame: the page edits `after`, the bridge writes what changed.
 struct Frames {
   PluginParams params;
-  std::array<bool, kFloatParamCount> open{};
+  OpenGestures open{};
   RecordingSink sink;
 
   Log frame(bool pointer_down, const std::function<void(Settings&)>& edit = {}) {
@@ -57,10 +59,6 @@ TEST(EditorGestures, FramesBecomeTheseSequences) {
   };
   const std::vector<Row> rows = {
       {"nothing changed", false, {}, {}},
-      {"low edge with the pointer held still",
-       true,
-       [](Settings& s) { s.low = 4; },
-       {"begin low", "set low 0.4286", "end low"}},
       {"a typed float: whole gesture",
        false,
        [](Settings& s) { s.gate = -20.0f; },
@@ -110,14 +108,69 @@ TEST(EditorGestures, FramesBecomeTheseSequences) {
   }
 }
 
+// Each frame starts from the parameters' defaults (the sink does not set them), so the edges
+// 1, 4, 16 are a frame in which no edge moved.
+TEST(EditorGestures, AnEdgeDragIsOneGesturePerEdgeItMoved) {
+  struct EdgeFrame {
+    bool pointer_down;
+    std::array<std::uint32_t, 3> edges;  // low, mid, high after the frame
+    Log expected;
+  };
+  struct Row {
+    const char* name;
+    std::vector<EdgeFrame> frames;
+  };
+  constexpr std::array<std::uint32_t, 3> kSame = {1, 4, 16};
+  const std::vector<Row> rows = {
+      {"low dragged over two frames, held still, then released",
+       {{true, {2, 4, 16}, {"begin low", "set low 0.1429"}},
+        {true, {3, 4, 16}, {"set low 0.2857"}},
+        {true, kSame, {}},
+        {false, kSame, {"end low"}},
+        {false, kSame, {}}}},
+      {"low pushes mid and high ahead of it",
+       {{true, {2, 4, 16}, {"begin low", "set low 0.1429"}},
+        {true,
+         {5, 6, 7},
+         {"set low 0.5714", "begin mid", "set mid 0.2857", "begin high", "set high 0.08889"}},
+        {true, {8, 9, 10}, {"set low 1", "set mid 0.5", "set high 0.1556"}},
+        {false, kSame, {"end low", "end mid", "end high"}}}},
+      {"high dragged once, then held still",
+       {{true, {1, 4, 24}, {"begin high", "set high 0.4667"}},
+        {true, kSame, {}},
+        {false, kSame, {"end high"}}}},
+      {"a preset click: a whole gesture per changed edge in its frame",
+       {{false,
+         {2, 4, 24},
+         {"begin low", "set low 0.1429", "end low", "begin high", "set high 0.4667", "end high"}},
+        {false, kSame, {}}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Frames f;
+    for (std::size_t i = 0; i < row.frames.size(); ++i) {
+      SCOPED_TRACE(i);
+      const EdgeFrame& frame = row.frames[i];
+      EXPECT_EQ(f.frame(frame.pointer_down,
+                        [&](Settings& s) {
+                          s.low = frame.edges[0];
+                          s.mid = frame.edges[1];
+                          s.high = frame.edges[2];
+                        }),
+                frame.expected);
+    }
+  }
+}
+
 TEST(EditorGestures, OpenGesturesEndWhenTheWindowCloses) {
   Frames f;
   f.frame(true, [](Settings& s) {
     s.drive = 6.0f;
     s.smooth = 50.0f;
+    s.mid = 8;
   });
   end_open_gestures(f.params, f.open, f.sink);
-  EXPECT_EQ(f.sink.take(), (Log{"end drive", "end smooth"}));
+  EXPECT_EQ(f.sink.take(), (Log{"end drive", "end smooth", "end mid"}));
   end_open_gestures(f.params, f.open, f.sink);
   EXPECT_EQ(f.sink.take(), Log{});
 }

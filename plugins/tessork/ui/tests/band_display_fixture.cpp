@@ -35,8 +35,9 @@ BandFixture::BandFixture(ui::Rect at) : ui({1040, 650}, ui::test::Antialiasing::
 void BandFixture::frame() {
   ui.frame.frame([this] {
     ui::test::in_window([this] {
-      state.hint = kDefaultHint;
+      state.hint_offers = {};
       draw_band_display(ui.fonts, settings, state, rect);
+      state.hint = state.hint_offers.pick();
     });
   });
 }

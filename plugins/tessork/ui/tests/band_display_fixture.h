@@ -22,7 +22,7 @@ namespace tessork::test {
 struct BandFixture {
   explicit BandFixture(ui::Rect at = {{20, 30}, {740, 360}});
 
-  // One frame; the hint starts as the page starts it.
+  // One frame; the hint is picked as the page picks it.
   void frame();
   // Moves the pointer (in the window) and runs one frame.
   void move_to(ImVec2 at);

@@ -65,9 +65,10 @@ TEST(BandDisplay, FillsTheDisplayCardContent) {
   struct Row {
     const char* name;
     ui::test::Xy display;
+    float height;  // the window's height beyond 650 goes to the display
   };
-  constexpr std::array kRows = {Row{"default", {1040, 650}}, Row{"minimum", {960, 610}},
-                                Row{"large", {1600, 1000}}};
+  constexpr std::array kRows = {Row{"default", {1040, 650}, 330}, Row{"minimum", {960, 610}, 330},
+                                Row{"large", {1600, 1000}, 330 + 350}};
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     tessork::test::PageFixture page(row.display);
@@ -76,8 +77,8 @@ TEST(BandDisplay, FillsTheDisplayCardContent) {
     EXPECT_EQ(page.layout.display.min.x, card.min.x + 14);
     EXPECT_EQ(page.layout.display.min.y, card.min.y + 14);
     EXPECT_EQ(page.layout.display.max.x, card.max.x - 14) << "the full width";
-    EXPECT_EQ(page.layout.display.height(), 330);
-    EXPECT_EQ(card.height(), 330 + 2 * 14) << "the display sets the card's height";
+    EXPECT_EQ(page.layout.display.height(), row.height);
+    EXPECT_EQ(card.height(), row.height + 2 * 14) << "the display sets the card's height";
   }
 }
 
@@ -277,6 +278,68 @@ TEST(BandDisplay, TextsInDrawingOrderAtTheirAnchors) {
     titles.push_back({"LEVEL dB · GAIN dB", {x1 - 8, y0 + 80}, Anchor::TopRight, kTextGrey});
     titles.push_back({"HARMONIC", {x0 + 8, y0 + 6}, Anchor::TopLeft, kTextGrey});
     expect_texts(d.list(), *d.ui.fonts.regular11, titles);
+  }
+}
+
+// Over narrow strips "BAND 2 · 8" shortens to the harmonic range alone, and disappears where even
+// that would run into its neighbour. The displays are as wide as the page's at 1040 and 960 px,
+// and one narrower than any page has.
+TEST(BandDisplay, StripLabelsNeverOverlap) {
+  struct Row {
+    const char* name;
+    std::array<std::uint32_t, 3> edges;
+    float width;
+    std::array<const char*, 4> labels;  // nullptr: hidden
+  };
+  const std::array kRows = {
+      Row{"7, 8, 9", {7, 8, 9}, 744, {"BAND 1 · 1–7", "8", "9", "BAND 4 · 10+"}},
+      Row{"7, 8, 9, narrow", {7, 8, 9}, 664, {"BAND 1 · 1–7", "8", "9", "BAND 4 · 10+"}},
+      Row{"1, 2, 3", {1, 2, 3}, 744, {"BAND 1 · 1", "BAND 2 · 2", "BAND 3 · 3", "BAND 4 · 4+"}},
+      Row{"1, 2, 3, narrow",
+          {1, 2, 3},
+          664,
+          {"BAND 1 · 1", "BAND 2 · 2", "BAND 3 · 3", "BAND 4 · 4+"}},
+      Row{"8, 16, 48",
+          {8, 16, 48},
+          744,
+          {"BAND 1 · 1–8", "BAND 2 · 9–16", "BAND 3 · 17–48", "BAND 4 · 49+"}},
+      Row{"8, 16, 48, narrow",
+          {8, 16, 48},
+          664,
+          {"BAND 1 · 1–8", "BAND 2 · 9–16", "BAND 3 · 17–48", "BAND 4 · 49+"}},
+      Row{"8, 9, 10 on a display too narrow even for the ranges",
+          {8, 9, 10},
+          300,
+          {"BAND 1 · 1–8", nullptr, nullptr, "BAND 4 · 11+"}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    BandFixture d({{20, 30}, {20 + row.width, 360}});
+    d.settings.low = row.edges[0];
+    d.settings.mid = row.edges[1];
+    d.settings.high = row.edges[2];
+    d.frame();
+    const ImFont& font = *d.ui.fonts.regular10;
+    TextReader reader(d.list(), font);
+    std::vector<ui::Rect> boxes;
+    for (std::size_t k = 0; k < row.labels.size(); ++k) {
+      if (row.labels[k] == nullptr) continue;
+      SCOPED_TRACE(row.labels[k]);
+      const std::optional<DrawnText> label = reader.next(row.labels[k]);
+      ASSERT_TRUE(label.has_value());
+      EXPECT_EQ(label->glyphs, ui::test::visible_glyphs(font, row.labels[k]));
+      EXPECT_EQ(label->colour, kBandColours[k]);
+      EXPECT_LE(label->box.max.y, d.y0() + 38);
+      boxes.push_back(label->box);
+    }
+    const std::optional<DrawnText> ruler = reader.next("1");
+    ASSERT_TRUE(ruler.has_value());
+    EXPECT_EQ(ruler->colour, kTextGrey) << "no other strip label";
+    for (std::size_t i = 0; i + 1 < boxes.size(); ++i) {
+      EXPECT_LT(boxes[i].max.x, boxes[i + 1].min.x) << "labels " << i << " and the next";
+    }
+    EXPECT_GE(boxes.front().min.x, d.rect.min.x);
+    EXPECT_LE(boxes.back().max.x, d.rect.max.x);
   }
 }
 

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cfloat>
 
 #include "common/ui/tests/draw_list_probe.h"
 #include "common/ui/tests/xy.h"
+#include "tessork/ui/tests/band_display_fixture.h"
 #include "tessork/ui/tests/page_fixture.h"
 
 namespace {
 
+using tessork::View;
 using tessork::test::PageFixture;
 
 struct SizeRow {
@@ -127,6 +131,87 @@ TEST(PageLayout, CardsSeparatorAndHintLineAnchors) {
     EXPECT_EQ(l.hint_line.min.y, kHintTop);
     EXPECT_EQ(l.hint_line.height(), 16);  // the default hint fits on one line
     EXPECT_LE(l.hint_line.max.y, row.display.y);
+  }
+}
+
+// Where the display's lower labels and grid end, as drawn: the top of the frequency labels (grey
+// 10 px text below the plot) and the lowest level grid line.
+struct DrawnFoot {
+  float frequency_top = FLT_MAX;
+  float grid_bottom = 0;
+};
+
+DrawnFoot drawn_foot(PageFixture& page) {
+  constexpr ImU32 kTextGrey = IM_COL32(0x8C, 0x92, 0x9C, 255);
+  constexpr ImU32 kGrid = IM_COL32(0x18, 0x1A, 0x1E, 255);
+  const ImDrawList& list = *ui::test::find_list(page.ui.frame.draw_data(), "##page");
+  const float plot_bottom = page.layout.display.max.y - 34;
+  DrawnFoot foot;
+  tessork::test::TextReader reader(list, *page.ui.fonts.regular10);
+  while (!reader.at_end()) {
+    const std::optional<tessork::test::DrawnText> glyph = reader.next("x");
+    if (glyph && glyph->colour == kTextGrey && glyph->box.min.y > plot_bottom) {
+      foot.frequency_top = std::min(foot.frequency_top, glyph->box.min.y);
+    }
+  }
+  const std::optional<ui::Rect> grid = ui::test::bounds_of_colour(list, kGrid);
+  if (grid) foot.grid_bottom = grid->max.y;
+  return foot;
+}
+
+// Height beyond the default window goes to the band display: its plot, the labels under it and the
+// NOTE card grow with it, the rows below move down. The amount depends on the size and nothing
+// else: not on the view, nor on the hint of the moment.
+TEST(PageLayout, ExtraHeightGoesToTheBandDisplay) {
+  struct Row {
+    const char* name;
+    ui::test::Xy display;
+    float growth;
+  };
+  constexpr std::array kRows = {
+      Row{"default", {1040, 650}, 0},          Row{"50 px taller", {1040, 700}, 50},
+      Row{"1040 × 900", {1040, 900}, 250},     Row{"minimum", {960, 610}, 0},
+      Row{"below the default", {960, 640}, 0}, Row{"large", {1600, 1000}, 350},
+  };
+  PageFixture reference;
+  reference.ui.frame.leave();
+  reference.frame();
+  const DrawnFoot reference_foot = drawn_foot(reference);
+  const float reference_bottom = reference.layout.display.max.y;
+  for (const Row& row : kRows) {
+    for (const View view : {View::Main, View::Advanced}) {
+      SCOPED_TRACE(testing::Message()
+                   << row.name << (view == View::Main ? ", MAIN" : ", ADVANCED"));
+      PageFixture page(row.display);
+      page.state.view = view;
+      page.ui.frame.leave();
+      page.frame();
+      const tessork::PageLayout& l = page.layout;
+      EXPECT_EQ(l.display.min.y, kBodyTop + 14);
+      EXPECT_EQ(l.display.height(), 330 + row.growth);
+      EXPECT_EQ(l.note_card.max.y, l.display_card.max.y) << "the cards stay level";
+      EXPECT_EQ(l.knob_card.min.y, kKnobTop + row.growth);
+      EXPECT_EQ(l.separator.min.y, kSeparatorTop + row.growth);
+      EXPECT_EQ(l.hint_line.min.y, kHintTop + row.growth);
+
+      const DrawnFoot foot = drawn_foot(page);
+      const float moved = l.display.max.y - reference_bottom;
+      EXPECT_FLOAT_EQ(foot.frequency_top, reference_foot.frequency_top + moved);
+      // Lines lie on whole pixel rows.
+      EXPECT_NEAR(foot.grid_bottom - l.display.max.y,
+                  reference_foot.grid_bottom - reference_bottom - row.growth * 12 / 84, 1)
+          << "the -72 dB line stays 12/84 of the taller plot above its bottom";
+
+      // The longest hints, over the display and over a knob, leave the layout as it was.
+      const ui::Rect display = l.display;
+      for (const ImVec2 at : {ImVec2(display.min.x + 100, display.max.y - 100),
+                              tessork::test::centre(l.knobs.knobs[0]->knob.square)}) {
+        page.hover(at);
+        EXPECT_NE(page.state.hint, tessork::kDefaultHint);
+        EXPECT_EQ(page.layout.display.max.y, display.max.y);
+        EXPECT_EQ(page.layout.hint_line.min.y, kHintTop + row.growth);
+      }
+    }
   }
 }
 

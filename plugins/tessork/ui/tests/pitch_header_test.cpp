@@ -60,4 +60,40 @@ TEST(PitchHeader, AClickOutsideClosesThePopupAndStillReachesTheControlUnderIt) {
   EXPECT_TRUE(page.settings.bypass);
 }
 
+// The popup hangs from the chip's bottom and shifts left as far as it must to show whole, from
+// the first frame it shows: ImGui hides a new window in the frame it opens.
+TEST(PitchHeader, PopupStaysInsideTheWindowAtEveryWidth) {
+  struct Row {
+    const char* name;
+    Source source;
+    dsp::Scale scale;
+  };
+  constexpr std::array kRows = {
+      Row{"AUDIO, key lock off", Source::Audio, dsp::Scale::Off},
+      Row{"AUDIO, key lock on", Source::Audio, dsp::Scale::Minor},
+      Row{"NOTE", Source::Note, dsp::Scale::Off},
+  };
+  for (const float width : {960.0f, 1040.0f, 1600.0f}) {
+    for (const Row& row : kRows) {
+      SCOPED_TRACE(testing::Message() << row.name << " at " << width);
+      PageFixture page({width, 650});
+      page.settings.source = row.source;
+      page.settings.pitch.scale = row.scale;
+      page.frame();
+      const ui::Rect chip = *page.layout.header.pitch_source.chip;
+      page.click(centre(chip));
+      for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        page.frame();
+        ASSERT_TRUE(page.layout.header.pitch_source.popup.has_value());
+        const ui::Rect window = page.layout.header.pitch_source.popup->window;
+        EXPECT_LE(window.max.x, width) << "the right border is the window's last column at most";
+        EXPECT_GE(window.min.x, 0);
+        EXPECT_EQ(window.min.y, chip.max.y);
+        EXPECT_LE(window.min.x, chip.min.x);
+      }
+    }
+  }
+}
+
 }  // namespace
