@@ -322,7 +322,7 @@ TEST(InputQueue, AKeySentOnKeepsWhatTheWindowSystemSaid) {
   EXPECT_EQ(queue.for_host()[0].native.code, native.code);
   EXPECT_EQ(queue.for_host()[0].native.state, native.state);
   EXPECT_EQ(queue.for_host()[0].native.time, native.time);
-  EXPECT_FALSE(ui.io().KeysDown[' ']);
+  EXPECT_FALSE(ui.io().KeysDown[static_cast<int>(' ')]);
 }
 
 TEST(InputQueue, HoldsAtMostItsCapacityAndEveryFrameTakesSome) {
