@@ -1,4 +1,6 @@
-find_package(GTest REQUIRED)
+if(NOT WIN32)
+  find_package(GTest REQUIRED)  # the Windows build makes its own (windows_deps.cmake)
+endif()
 
 # tessork_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # One executable per module, one CTest entry per executable.
@@ -26,10 +28,11 @@ function(tessork_add_fuzzer name)
 endfunction()
 
 # tessork_add_alloc_test(NAME SOURCES a.cpp LIBS lib1)
-# A test that counts heap allocations with tests/support/allocation_counter.h. Its replaced
-# operator new is exported, so a dlopen'ed plug-in allocates through it too. Not built under
-# ASan, whose own operator new the replacement would fight.
-if(NOT TESSORK_SANITIZE)
+# A test that counts heap allocations with tests/support/allocation_counter.h. Its malloc family
+# is exported, so a dlopen'ed plug-in allocates through it too, whatever C++ runtime it carries.
+# Not built under a sanitizer, whose own malloc the counter's would fight, nor for Windows, where
+# a DLL's allocations never reach an executable's functions.
+if(NOT TESSORK_SANITIZE AND NOT TESSORK_TSAN AND NOT WIN32)
   add_library(allocation_counter STATIC ${CMAKE_SOURCE_DIR}/tests/support/allocation_counter.cpp)
   target_include_directories(allocation_counter PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(allocation_counter PRIVATE tessork_warnings)
@@ -37,7 +40,7 @@ endif()
 
 function(tessork_add_alloc_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  if(TESSORK_SANITIZE)
+  if(TESSORK_SANITIZE OR TESSORK_TSAN OR WIN32)
     return()
   endif()
   tessork_add_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} allocation_counter)
@@ -47,7 +50,9 @@ endfunction()
 # tessork_add_x11_test(NAME SOURCES a.cpp LIBS lib1)
 # A test that opens real X11 windows with GLX: it runs inside its own Xvfb server (Mesa's
 # software renderer), so it needs no display of the machine's.
-find_program(TESSORK_XVFB_RUN xvfb-run REQUIRED)
+if(NOT WIN32)
+  find_program(TESSORK_XVFB_RUN xvfb-run REQUIRED)
+endif()
 # Mesa's software driver is unloaded with the last display connection and leaves its own
 # allocations behind; under the leak checker it stays loaded, so what is reported is ours.
 if(TESSORK_SANITIZE)

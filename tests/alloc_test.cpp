@@ -14,13 +14,19 @@
 namespace tessork_test {
 namespace {
 
+// A load reads from bytes the host holds already and the host allocates nothing while it runs, so
+// what is counted comes from inside the plug-in.
 TEST(Allocation, CounterSeesAllocationsInsideThePlugin) {
   Session s;
-  clap_test::OutputStream stream;
+  const auto saved = s.plugin.save();
+  ASSERT_TRUE(saved);
+  clap_test::InputStream stream(*saved);
+  bool loaded = false;
   EXPECT_GT(test_support::allocations_during(
-                [&] { s.plugin.ext().state->save(s.plugin.plugin(), stream.clap()); }),
+                [&] { loaded = s.plugin.ext().state->load(s.plugin.plugin(), stream.clap()); }),
             0)
-      << "positive control: saving builds a text";
+      << "positive control: loading parses a text";
+  EXPECT_TRUE(loaded);
 }
 
 // Dense automation that moves every parameter (source, edges and time included), modulation,

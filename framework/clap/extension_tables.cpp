@@ -1,22 +1,9 @@
 #include "framework/clap/extension_tables.h"
 
-#include "framework/clap/plugin_instance.h"
+#include "framework/clap/forward_call.h"
 
 namespace fw {
 namespace {
-
-// Calls `member` on the instance behind `plugin`, or returns `fallback` for a foreign pointer.
-template <auto Member, auto Fallback, typename... Args>
-auto forward(const clap_plugin_t* plugin, Args... args) {
-  auto* instance = PluginInstance::from(plugin);
-  if (instance == nullptr) return static_cast<decltype((instance->*Member)(args...))>(Fallback);
-  return (instance->*Member)(args...);
-}
-
-template <auto Member, typename... Args>
-void forward_void(const clap_plugin_t* plugin, Args... args) {
-  if (auto* instance = PluginInstance::from(plugin)) (instance->*Member)(args...);
-}
 
 using PI = PluginInstance;
 
@@ -64,24 +51,6 @@ const clap_plugin_render_t kRenderExtension = {
 const clap_plugin_remote_controls_t kRemoteControlsExtension = {
     forward<&PI::page_count, 0u>,
     forward<&PI::page, false, std::uint32_t, clap_remote_controls_page_t*>,
-};
-
-const clap_plugin_gui_t kGuiExtension = {
-    forward<&PI::gui_api_supported, false, const char*, bool>,
-    forward<&PI::gui_preferred_api, false, const char**, bool*>,
-    forward<&PI::gui_create, false, const char*, bool>,
-    forward_void<&PI::gui_destroy>,
-    forward<&PI::gui_set_scale, false, double>,
-    forward<&PI::gui_size, false, std::uint32_t*, std::uint32_t*>,
-    forward<&PI::gui_can_resize, false>,
-    forward<&PI::gui_resize_hints, false, clap_gui_resize_hints_t*>,
-    forward<&PI::gui_adjust_size, false, std::uint32_t*, std::uint32_t*>,
-    forward<&PI::gui_set_size, false, std::uint32_t, std::uint32_t>,
-    forward<&PI::gui_set_parent, false, const clap_window_t*>,
-    forward<&PI::gui_set_transient, false, const clap_window_t*>,
-    forward_void<&PI::gui_suggest_title, const char*>,
-    forward<&PI::gui_show, false>,
-    forward<&PI::gui_hide, false>,
 };
 
 }  // namespace fw

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <clap/ext/audio-ports.h>
-#include <clap/ext/gui.h>
 #include <clap/ext/latency.h>
 #include <clap/ext/note-ports.h>
 #include <clap/ext/params.h>
@@ -22,6 +21,5 @@ extern const clap_plugin_latency_t kLatencyExtension;
 extern const clap_plugin_tail_t kTailExtension;
 extern const clap_plugin_render_t kRenderExtension;
 extern const clap_plugin_remote_controls_t kRemoteControlsExtension;
-extern const clap_plugin_gui_t kGuiExtension;
 
 }  // namespace fw

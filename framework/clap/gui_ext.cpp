@@ -6,6 +6,7 @@
 // keeps the physical side within kMaxEditorSide.
 #include <cstring>
 
+#include "framework/clap/forward_call.h"
 #include "framework/clap/plugin_instance.h"
 #include "framework/editor/editor_scale.h"
 #include "framework/editor/x11_screen_scale.h"
@@ -17,7 +18,31 @@ bool is_x11(const char* api) {
   return api != nullptr && std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
 }
 
+using PI = PluginInstance;
+
+const clap_plugin_gui_t kGuiExtension = {
+    forward<&PI::gui_api_supported, false, const char*, bool>,
+    forward<&PI::gui_preferred_api, false, const char**, bool*>,
+    forward<&PI::gui_create, false, const char*, bool>,
+    forward_void<&PI::gui_destroy>,
+    forward<&PI::gui_set_scale, false, double>,
+    forward<&PI::gui_size, false, std::uint32_t*, std::uint32_t*>,
+    forward<&PI::gui_can_resize, false>,
+    forward<&PI::gui_resize_hints, false, clap_gui_resize_hints_t*>,
+    forward<&PI::gui_adjust_size, false, std::uint32_t*, std::uint32_t*>,
+    forward<&PI::gui_set_size, false, std::uint32_t, std::uint32_t>,
+    forward<&PI::gui_set_parent, false, const clap_window_t*>,
+    forward<&PI::gui_set_transient, false, const clap_window_t*>,
+    forward_void<&PI::gui_suggest_title, const char*>,
+    forward<&PI::gui_show, false>,
+    forward<&PI::gui_hide, false>,
+};
+
 }  // namespace
+
+const void* PluginInstance::gui_extension() const {
+  return editor_ != nullptr ? &kGuiExtension : nullptr;
+}
 
 EditorSize PluginInstance::clamp_size(EditorSize page) const {
   return clamp_page(page, editor_->min_size(), gui_scale_);
@@ -42,7 +67,7 @@ bool PluginInstance::gui_create(const char* api, bool is_floating) {
     if (host_gestures_.take_queued() && host_params_ != nullptr) host_params_->request_flush(host_);
   };
   callbacks.wake_main = [this] { host_->request_callback(host_); };
-  gui_ = std::make_unique<EditorSession>(*editor_, host_gestures_, std::move(callbacks));
+  gui_ = std::make_shared<EditorSession>(*editor_, host_gestures_, std::move(callbacks));
   gui_scale_ = screen_scale();
   return true;
 }
@@ -139,35 +164,6 @@ void PluginInstance::on_main_thread() {
   gui_->resize(size);
   // The window size is saved with the project but is no parameter: the host must be told.
   if (host_state_ != nullptr) host_state_->mark_dirty(host_);
-}
-
-void PluginInstance::deliver_gestures(const clap_output_events_t* out) {
-  if (out == nullptr || out->try_push == nullptr) return;
-  while (const std::optional<GestureEvent> event = gestures_.front()) {
-    bool pushed = false;
-    if (event->kind == GestureEvent::Kind::Value) {
-      clap_event_param_value_t value{};
-      value.header = {sizeof(value), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-      value.param_id = event->param_id;
-      value.cookie = event->cookie;
-      value.note_id = -1;
-      value.port_index = -1;
-      value.channel = -1;
-      value.key = -1;
-      value.value = event->value;
-      pushed = out->try_push(out, &value.header);
-    } else {
-      clap_event_param_gesture_t gesture{};
-      const auto type = static_cast<std::uint16_t>(event->kind == GestureEvent::Kind::Begin
-                                                       ? CLAP_EVENT_PARAM_GESTURE_BEGIN
-                                                       : CLAP_EVENT_PARAM_GESTURE_END);
-      gesture.header = {sizeof(gesture), 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
-      gesture.param_id = event->param_id;
-      pushed = out->try_push(out, &gesture.header);
-    }
-    if (!pushed) return;  // the host's list is full: the rest waits for the next call
-    gestures_.drop_front();
-  }
 }
 
 }  // namespace fw

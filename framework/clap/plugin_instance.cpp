@@ -250,11 +250,40 @@ const void* PluginInstance::extension(const char* id) const {
   if (is(CLAP_EXT_LATENCY)) return &kLatencyExtension;
   if (is(CLAP_EXT_TAIL)) return &kTailExtension;
   if (is(CLAP_EXT_RENDER)) return &kRenderExtension;
-  if (is(CLAP_EXT_GUI)) return editor_ != nullptr ? &kGuiExtension : nullptr;
+  if (is(CLAP_EXT_GUI)) return gui_extension();
   if (is(CLAP_EXT_REMOTE_CONTROLS) || is(CLAP_EXT_REMOTE_CONTROLS_COMPAT)) {
     return &kRemoteControlsExtension;
   }
   return nullptr;
+}
+
+void PluginInstance::deliver_gestures(const clap_output_events_t* out) {
+  if (out == nullptr || out->try_push == nullptr) return;
+  while (const std::optional<GestureEvent> event = gestures_.front()) {
+    bool pushed = false;
+    if (event->kind == GestureEvent::Kind::Value) {
+      clap_event_param_value_t value{};
+      value.header = {sizeof(value), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+      value.param_id = event->param_id;
+      value.cookie = event->cookie;
+      value.note_id = -1;
+      value.port_index = -1;
+      value.channel = -1;
+      value.key = -1;
+      value.value = event->value;
+      pushed = out->try_push(out, &value.header);
+    } else {
+      clap_event_param_gesture_t gesture{};
+      const auto type = static_cast<std::uint16_t>(event->kind == GestureEvent::Kind::Begin
+                                                       ? CLAP_EVENT_PARAM_GESTURE_BEGIN
+                                                       : CLAP_EVENT_PARAM_GESTURE_END);
+      gesture.header = {sizeof(gesture), 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
+      gesture.param_id = event->param_id;
+      pushed = out->try_push(out, &gesture.header);
+    }
+    if (!pushed) return;  // the host's list is full: the rest waits for the next call
+    gestures_.drop_front();
+  }
 }
 
 }  // namespace fw

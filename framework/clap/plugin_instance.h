@@ -82,8 +82,9 @@ class PluginInstance {
   std::uint32_t page_count() const;
   bool page(std::uint32_t index, clap_remote_controls_page_t* page) const;
 
-  // gui: embedded X11 windows only. The host's sizes are physical pixels; the delegate's size and
-  // minimum are page units, `gui_scale_` physical pixels each.
+  // gui: embedded X11 windows only, in builds that have the X11 editor window. The host's sizes
+  // are physical pixels; the delegate's size and minimum are page units, `gui_scale_` physical
+  // pixels each.
   bool gui_api_supported(const char* api, bool is_floating) const;
   bool gui_preferred_api(const char** api, bool* is_floating) const;
   bool gui_create(const char* api, bool is_floating);
@@ -114,6 +115,8 @@ class PluginInstance {
   // Hands the editor's queued gestures to the host, oldest first. [process or flush]
   void deliver_gestures(const clap_output_events_t* out);
   bool may_gui() const { return editor_ != nullptr && initialized() && on_main(); }
+  // The gui table, or null where this build has no editor window or the product no editor.
+  const void* gui_extension() const;
   // A page size within the delegate's minimum and the largest the scale allows.
   EditorSize clamp_size(EditorSize page) const;
 
@@ -143,7 +146,9 @@ class PluginInstance {
   const clap_host_gui_t* host_gui_ = nullptr;
   GestureQueue gestures_;
   HostGestures host_gestures_{params_, gestures_};
-  std::unique_ptr<EditorSession> gui_;
+  // Shared, not unique, so that a build without an editor window needs no session code: the
+  // deleter comes from where the session is made.
+  std::shared_ptr<EditorSession> gui_;
   double gui_scale_ = 1;  // the host's set_scale, else the screen's
 };
 

@@ -1,31 +1,36 @@
 #include "framework/clap_host/library.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <system_error>
+
+#include "framework/clap_host/shared_library.h"
 
 namespace clap_hosting {
 
 Library::Handle::~Handle() {
   if (entry != nullptr) entry->deinit();
-  if (library != nullptr) dlclose(library);
+  if (library != nullptr) unload_shared_library(library);
 }
 
 Result<Library> Library::open(const std::string& path) {
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  // Paths are UTF-8 on every system; Windows would read a narrow string in its ANSI code page.
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(std::u8string(path.begin(), path.end()), error);
   if (error || !std::filesystem::is_regular_file(absolute, error)) {
     return Failure{"plug-in not found: " + path};
   }
   Library clap;
-  clap.path_ = absolute.string();
+  const std::u8string utf8 = absolute.u8string();  // what entry.init is given on every system
+  clap.path_.assign(utf8.begin(), utf8.end());
   clap.handle_ = std::make_unique<Handle>();
   Handle& handle = *clap.handle_;
-  handle.library = dlopen(clap.path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle.library == nullptr) return Failure{std::string("cannot load plug-in: ") + dlerror()};
+  Result<void*> loaded = load_shared_library(absolute);
+  if (!loaded.ok()) return Failure{"cannot load plug-in: " + loaded.error()};
+  handle.library = *loaded;
 
-  const auto* entry = static_cast<const clap_plugin_entry_t*>(dlsym(handle.library, "clap_entry"));
+  const auto* entry =
+      static_cast<const clap_plugin_entry_t*>(find_symbol(handle.library, "clap_entry"));
   if (entry == nullptr || entry->init == nullptr || entry->deinit == nullptr ||
       entry->get_factory == nullptr) {
     return Failure{path + " is not a CLAP plug-in (no usable clap_entry)"};

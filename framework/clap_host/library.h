@@ -1,8 +1,9 @@
-// A .clap file opened the way hosts open it: the path made absolute (so dlopen never searches the
-// library path for a bare name), dlopen with RTLD_NOW | RTLD_LOCAL (a missing symbol fails at
-// once), clap_entry checked for a usable table and a compatible version, entry.init with the
-// path, and a factory offering at least one plug-in with a usable first descriptor. entry.deinit
-// runs before dlclose, when the Library goes. Every failure is a message naming the file.
+// A .clap file opened the way hosts open it: the path made absolute (so the system never searches
+// its library path for a bare name), loaded with every symbol resolved at once (a missing one
+// fails here) and kept to itself (shared_library.h), clap_entry checked for a usable table and a
+// compatible version, entry.init with the path, and a factory offering at least one plug-in with
+// a usable first descriptor. entry.deinit runs before the library is unloaded, when the Library
+// goes. Every failure is a message naming the file.
 // [main]
 #pragma once
 
@@ -18,6 +19,7 @@ namespace clap_hosting {
 
 class Library {
  public:
+  // `path` is UTF-8.
   static Result<Library> open(const std::string& path);
 
   const clap_plugin_entry_t& entry() const { return *handle_->entry; }

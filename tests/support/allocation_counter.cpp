@@ -1,25 +1,31 @@
 #include "tests/support/allocation_counter.h"
 
+#include <malloc.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
-#include <new>
+
+// glibc's allocator under its own names: what its malloc, calloc, ... are aliases of.
+extern "C" {
+void* __libc_malloc(std::size_t size) noexcept;
+void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
+void* __libc_realloc(void* p, std::size_t size) noexcept;
+void __libc_free(void* p) noexcept;
+void* __libc_memalign(std::size_t alignment, std::size_t size) noexcept;
+void* __libc_valloc(std::size_t size) noexcept;
+void* __libc_pvalloc(std::size_t size) noexcept;
+}
 
 namespace {
 
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
+// Constant-initialised: the dynamic loader and libc may allocate before any constructor runs.
+constinit std::atomic<bool> counting{false};
+constinit std::atomic<long> allocations{0};
 
-void* allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
+void note_allocation() {
   if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
-  return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-}
-
-void* allocate_or_throw(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
-  if (void* p = allocate(size, alignment)) return p;
-  throw std::bad_alloc();
 }
 
 }  // namespace
@@ -36,51 +42,59 @@ long allocations_during(const std::function<void()>& call) {
 
 }  // namespace test_support
 
-void* operator new(std::size_t size) {
-  return allocate_or_throw(size);
+// Default visibility whatever the build's preset: a plug-in can only bind to what is exported.
+#define TESSORK_EXPORTED [[gnu::visibility("default")]]
+
+extern "C" {
+
+TESSORK_EXPORTED void* malloc(std::size_t size) noexcept {
+  note_allocation();
+  return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) {
-  return allocate_or_throw(size);
+
+TESSORK_EXPORTED void* calloc(std::size_t n, std::size_t size) noexcept {
+  note_allocation();
+  return __libc_calloc(n, size);
 }
-void* operator new(std::size_t size, std::align_val_t a) {
-  return allocate_or_throw(size, static_cast<std::size_t>(a));
+
+TESSORK_EXPORTED void* realloc(void* p, std::size_t size) noexcept {
+  note_allocation();
+  return __libc_realloc(p, size);
 }
-void* operator new[](std::size_t size, std::align_val_t a) {
-  return allocate_or_throw(size, static_cast<std::size_t>(a));
+
+TESSORK_EXPORTED void free(void* p) noexcept {
+  __libc_free(p);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return allocate(size);
+
+// glibc 2.36's aligned_alloc is memalign under another name.
+TESSORK_EXPORTED void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+  note_allocation();
+  return __libc_memalign(alignment, size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return allocate(size);
+
+TESSORK_EXPORTED void* memalign(std::size_t alignment, std::size_t size) noexcept {
+  note_allocation();
+  return __libc_memalign(alignment, size);
 }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return allocate(size, static_cast<std::size_t>(a));
+
+TESSORK_EXPORTED int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+  note_allocation();
+  if (alignment == 0 || alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0)
+    return EINVAL;
+  void* p = __libc_memalign(alignment, size);
+  if (p == nullptr) return ENOMEM;
+  *out = p;
+  return 0;
 }
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return allocate(size, static_cast<std::size_t>(a));
+
+TESSORK_EXPORTED void* valloc(std::size_t size) noexcept {
+  note_allocation();
+  return __libc_valloc(size);
 }
-void operator delete(void* p) noexcept {
-  std::free(p);
+
+TESSORK_EXPORTED void* pvalloc(std::size_t size) noexcept {
+  note_allocation();
+  return __libc_pvalloc(size);
 }
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
+
+}  // extern "C"

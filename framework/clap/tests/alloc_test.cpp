@@ -15,15 +15,21 @@ namespace {
 using clap_test::AudioBlock;
 using clap_test::InputEvents;
 
+// A load reads from bytes the host holds already and the host allocates nothing while it runs, so
+// what is counted comes from inside the plug-in.
 TEST(Allocation, CounterSeesAllocationsInsideThePlugin) {
   clap_test::PluginLibrary library(FW_FIXTURE_PATH);
   clap_test::TestHost host;
   clap_test::PluginUnderTest plugin(library, host);
-  clap_test::OutputStream stream;
+  const auto saved = plugin.save();
+  ASSERT_TRUE(saved);
+  clap_test::InputStream stream(*saved);
+  bool loaded = false;
   EXPECT_GT(test_support::allocations_during(
-                [&] { plugin.ext().state->save(plugin.plugin(), stream.clap()); }),
+                [&] { loaded = plugin.ext().state->load(plugin.plugin(), stream.clap()); }),
             0)
-      << "positive control: saving builds a text";
+      << "positive control: loading parses a text";
+  EXPECT_TRUE(loaded);
 }
 
 TEST(Allocation, ProcessAllocatesNothing) {

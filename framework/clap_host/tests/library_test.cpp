@@ -31,6 +31,20 @@ TEST(Library, OpensByTheAbsolutePathAndOffersTheFactorysFirstPlugin) {
   EXPECT_EQ(&library->descriptor(), factory.get_plugin_descriptor(&factory, 0));
 }
 
+// Plug-in folders carry users' names and languages: the path is UTF-8 going in and coming out.
+TEST(Library, OpensAPathBeyondAscii) {
+  const std::u8string folder = u8"clap_host_library_test/Plug-ins \u00fcber \u20ac \u97f3";
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / folder;
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path copy = dir / "Fixture.clap";
+  std::filesystem::copy_file(kFixture, copy, std::filesystem::copy_options::overwrite_existing);
+  const std::u8string utf8 = copy.u8string();
+  const auto library = Library::open(std::string(utf8.begin(), utf8.end()));
+  ASSERT_TRUE(library.ok()) << library.error();
+  EXPECT_EQ(library->path(), std::string(utf8.begin(), utf8.end()));
+  EXPECT_NE(library->descriptor().id, nullptr);
+}
+
 TEST(Library, RefusesWhatCannotServeAsAPluginWithAMessageNamingTheFile) {
   const std::string dir = testing::TempDir() + "clap_host_library_test";
   std::filesystem::create_directories(dir);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "common/dsp/portable_math.h"
+
 namespace dsp {
 
 std::uint64_t saturate_u64(double v) {
@@ -17,8 +19,8 @@ Biquad Biquad::lowpass(float sample_rate, float hz) {
   const float raw = hz / sample_rate;
   const float v = raw > 1e-5f ? std::min(raw, 0.49f) : 1e-5f;  // NaN lands on the floor
   const float w = 2.0f * std::numbers::pi_v<float> * v;
-  const float cos_w = std::cos(w);
-  const float alpha = std::sin(w) / std::numbers::sqrt2_v<float>;
+  const float cos_w = portable::cos(w);
+  const float alpha = portable::sin(w) / std::numbers::sqrt2_v<float>;
   const float a0 = 1.0f + alpha;
   Biquad q;
   q.b0 = (1.0f - cos_w) / 2.0f / a0;

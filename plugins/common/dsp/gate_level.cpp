@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/dsp/portable_math.h"
+
 namespace dsp {
 namespace {
 
@@ -47,14 +49,14 @@ float threshold_below(float db, float t) {
 }  // namespace
 
 float db_level(float v) {
-  return 20.0f * std::log10(std::max(v, kLevelFloor));
+  return 20.0f * portable::log10(std::max(v, kLevelFloor));
 }
 
 GateLevel GateLevel::of(float gate_db) {
   const float close_db = gate_db - 6.0f;
-  const float close = std::pow(10.0f, close_db / 20.0f);  // also the silence amplitude
+  const float close = portable::exp10(close_db / 20.0f);  // also the silence amplitude
   GateLevel level;
-  level.open_above = threshold_above(gate_db, std::pow(10.0f, gate_db / 20.0f));
+  level.open_above = threshold_above(gate_db, portable::exp10(gate_db / 20.0f));
   level.close_below = threshold_below(close_db, close);
   level.silence_power = close * close;
   return level;

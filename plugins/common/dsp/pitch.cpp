@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/dsp/portable_math.h"
+
 namespace dsp {
 namespace {
 
@@ -158,12 +160,12 @@ Status Pitch::validate() const {
 }
 
 float note_to_hz(float p) {
-  return 440.0f * std::exp2((p - 69.0f) / 12.0f);
+  return 440.0f * portable::exp2((p - 69.0f) / 12.0f);
 }
 
 float hz_to_note(float f) {
   const float floored = f > 0.001f ? f : 0.001f;  // also catches NaN
-  return 69.0f + 12.0f * std::log2(floored / 440.0f);
+  return 69.0f + 12.0f * portable::log2(floored / 440.0f);
 }
 
 std::string note_name(std::uint8_t note) {

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/dsp/portable_math.h"
+
 namespace dsp {
 
 struct Svf {
@@ -36,7 +38,7 @@ struct Svf {
   static Svf design(float sample_rate, float hz, float q, float m0, float m1_per_k, float m2) {
     const float raw = hz / sample_rate;
     const float ratio = raw > 1e-6f ? std::min(raw, 0.49f) : 1e-6f;  // NaN lands on the floor
-    const float g = std::tan(std::numbers::pi_v<float> * ratio);
+    const float g = portable::tan(std::numbers::pi_v<float> * ratio);
     const float k = 1.0f / std::max(q, 0.001f);
     Svf s;
     s.a1 = 1.0f / (1.0f + g * (g + k));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/dsp/portable_math.h"
+
 namespace dsp {
 namespace {
 
@@ -32,7 +34,7 @@ Tracker::Tracker(float sample_rate, const TrackerConfig& config, Isa isa)
       latency_(front_.sizes().latency),
       hold_samples_(saturate_u64(std::floor(0.020f * clamp_tracker_rate(sample_rate)))),
       sample_rate_(clamp_tracker_rate(sample_rate)),
-      release_(std::exp(-1.0f / (0.030f * clamp_tracker_rate(sample_rate)))),
+      release_(portable::exp(-1.0f / (0.030f * clamp_tracker_rate(sample_rate)))),
       follower_(HopCounts::compute(front_.sizes().hop, front_.sizes().decimated_rate)) {
   set_gate_level(options_.gate_db);
 }

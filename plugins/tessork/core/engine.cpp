@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/dsp/portable_math.h"
 #include "tessork/core/one_pole.h"
 
 namespace tessork {
@@ -30,7 +31,7 @@ bool same_bits(float a, float b) {
 }
 
 float db_to_gain(float db) {
-  return std::pow(10.0f, db / 20.0f);
+  return dsp::portable::exp10(db / 20.0f);
 }
 
 void glide(float& value, float target, float k) {
@@ -254,7 +255,7 @@ Telemetry Engine::telemetry() const {
   t.note_present = tracker_.note_active() && p > 0.0f &&
                    (tracker_.source() != Source::Audio || tracker_.confident());
   if (t.note_present) {
-    const float note = std::round(12.0f * std::log2(std::max(p, 0.001f) / 440.0f) + 69.0f);
+    const float note = std::round(12.0f * dsp::portable::log2(std::max(p, 0.001f) / 440.0f) + 69.0f);
     t.note = static_cast<std::uint8_t>(std::clamp(note, 0.0f, 127.0f));
   }
   return t;

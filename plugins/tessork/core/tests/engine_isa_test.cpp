@@ -18,24 +18,27 @@
 namespace tessork {
 namespace {
 
+// Sets the variable `name`, or removes it when `value` is null.
+void put_variable(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value != nullptr ? value : "");  // an empty value removes it
+#else
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+#endif
+}
+
 // Sets TESSORK_SIMD (or removes it) for one scope and puts back what was there.
 class ScopedSimdVariable {
  public:
   explicit ScopedSimdVariable(const char* value) {
     if (const char* old = std::getenv(kName)) saved_ = old;
-    if (value != nullptr) {
-      setenv(kName, value, 1);
-    } else {
-      unsetenv(kName);
-    }
+    put_variable(kName, value);
   }
-  ~ScopedSimdVariable() {
-    if (saved_) {
-      setenv(kName, saved_->c_str(), 1);
-    } else {
-      unsetenv(kName);
-    }
-  }
+  ~ScopedSimdVariable() { put_variable(kName, saved_ ? saved_->c_str() : nullptr); }
   ScopedSimdVariable(const ScopedSimdVariable&) = delete;
   ScopedSimdVariable& operator=(const ScopedSimdVariable&) = delete;
 
