@@ -2,11 +2,12 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
+WIN_BUILD  ?= build-win
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build demo test test-release test-sanitize test-threads test-under-load bench fuzz install \
-  format clean
+.PHONY: all deps deps-windows build windows demo test test-release test-windows test-sanitize \
+  test-threads test-under-load bench bench-windows fuzz install format clean
 
 all: build
 
@@ -19,17 +20,34 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+deps-windows:
+	@scripts/install-deps windows
+
+# Windows x64, cross-built with mingw-w64: $(WIN_BUILD)/plugins/tessork/plugin/Tessork.clap.
+$(WIN_BUILD)/build.ninja: | deps-windows
+	cmake -S . -B $(WIN_BUILD) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DTESSORK_LINUX_BUILD=$(abspath $(BUILD))
+
+windows: deps-windows $(WIN_BUILD)/build.ninja
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
 # Synthesizes a bassline and renders it through Tessork.clap with each pitch source.
 demo: build
 	@scripts/demo $(BUILD)
 
-# The release build's tests, then the same suite under ASan + UBSan (with clang, which
-# also builds and runs the fuzz targets for a bounded time), then the suites that run threads
-# under ThreadSanitizer.
-test: test-release test-sanitize test-threads
+# The release build's tests, then the Windows build's under Wine, then the same suite under
+# ASan + UBSan (with clang, which also builds and runs the fuzz targets for a bounded time), then
+# the suites that run threads under ThreadSanitizer.
+test: test-release test-windows test-sanitize test-threads
 
 test-release: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The Linux build records its render of a seeded bassline first: the Windows build must give the
+# same samples.
+test-windows: build windows
+	ctest --test-dir $(BUILD) --output-on-failure -R '^tessork_same_sound_tests$$'
+	@scripts/under-wine $(WIN_BUILD) ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
 $(ASAN_BUILD)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -76,6 +94,13 @@ bench: build
 	  case $$b in *editor_bench) run="xvfb-run -a -s '-screen 0 1280x1024x24'";; *) run="";; esac; \
 	  eval $$run $$b --benchmark_min_time=0.5; done
 
+# The engine and plug-in suites of the Windows build under Wine, each followed by the Linux build's.
+bench-windows: build windows
+	@for b in engine_bench plugin_bench; do \
+	  echo "== $$b, Windows build under Wine"; \
+	  scripts/under-wine $(WIN_BUILD) wine $(WIN_BUILD)/bench/$$b.exe --benchmark_min_time=0.5; \
+	  echo "== $$b, Linux build"; $(BUILD)/bench/$$b --benchmark_min_time=0.5; done
+
 # Linux CLAP hosts look in ~/.clap.
 install: build
 	install -D -m 0755 $(BUILD)/plugins/tessork/plugin/Tessork.clap $(HOME)/.clap/Tessork.clap
@@ -85,4 +110,4 @@ format:
 	find framework plugins tools bench tests -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WIN_BUILD)

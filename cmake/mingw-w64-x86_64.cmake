@@ -12,9 +12,11 @@ set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 # move an unaligned one, which costs nothing on aligned data and never faults.
 set(CMAKE_C_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
 set(CMAKE_CXX_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
-# Programs carry the C and C++ runtimes and winpthreads, as the plug-in does: Windows has no mingw
-# DLLs to lend them.
+# Programs and plug-ins carry the C and C++ runtimes and winpthreads: Windows has no mingw DLLs
+# to lend them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
 # Only the cross toolchain's own headers and libraries: /usr/include would bring glibc's.
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)

@@ -1,5 +1,5 @@
 // What a host learns of Tessork before it processes anything: descriptor, audio configurations,
-// audio ports, the note input and the remote-control pages.
+// audio ports, the note input, the remote-control pages and whether there is an editor.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -39,6 +39,21 @@ TEST(Descriptor, NamesTessorkExactly) {
   EXPECT_EQ(features, (std::vector<std::string>{"audio-effect", "compressor", "stereo", "mono"}));
   ASSERT_NE(s.plugin.plugin(), nullptr);
   EXPECT_EQ(s.plugin.plugin()->desc, d) << "the instance answers with the factory's descriptor";
+}
+
+// An editor is offered only where its window half exists: embedded X11 on Linux. The Windows
+// build has none yet, so its hosts show their own controls rather than a window that fails.
+TEST(Gui, OfferedOnlyWhereAnEditorWindowExists) {
+  Session s;
+  const clap_plugin_gui_t* gui = s.plugin.ext().gui;
+#ifdef _WIN32
+  EXPECT_EQ(gui, nullptr);
+#else
+  ASSERT_NE(gui, nullptr);
+  EXPECT_TRUE(gui->is_api_supported(s.plugin.plugin(), CLAP_WINDOW_API_X11, false));
+  EXPECT_FALSE(gui->is_api_supported(s.plugin.plugin(), CLAP_WINDOW_API_X11, true));
+  EXPECT_FALSE(gui->is_api_supported(s.plugin.plugin(), CLAP_WINDOW_API_WIN32, false));
+#endif
 }
 
 TEST(AudioConfigs, StereoThenMonoEachSelectableWhileInactive) {

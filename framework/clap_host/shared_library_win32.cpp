@@ -26,6 +26,20 @@ std::string system_message(DWORD code) {
   return message.empty() ? "error " + std::to_string(code) : message;
 }
 
+// "<path>: <message>", the message's "%1" (the file, in the system's texts) named too, as the
+// POSIX loader's messages name the file.
+std::string in_the_files_words(std::string message, const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  const std::string file(utf8.begin(), utf8.end());
+  const std::u8string name8 = path.filename().u8string();
+  const std::string name(name8.begin(), name8.end());
+  for (std::size_t at = message.find("%1"); at != std::string::npos;
+       at = message.find("%1", at + name.size())) {
+    message.replace(at, 2, name);
+  }
+  return file + ": " + message;
+}
+
 }  // namespace
 
 // The plug-in's own folder is searched for what it imports, as hosts do, and a file that cannot
@@ -36,7 +50,7 @@ Result<void*> load_shared_library(const std::filesystem::path& path) {
   HMODULE library = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   const DWORD error = GetLastError();
   SetThreadErrorMode(previous_mode, nullptr);
-  if (library == nullptr) return Failure{system_message(error)};
+  if (library == nullptr) return Failure{in_the_files_words(system_message(error), path)};
   return static_cast<void*>(library);
 }
 
