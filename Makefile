@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
 .PHONY: all deps deps-windows build windows demo test test-release test-windows test-sanitize \
-  test-threads test-under-load bench bench-windows fuzz install format clean
+  test-threads test-under-load bench bench-windows fuzz install dist format clean
 
 all: build
 
@@ -101,6 +101,10 @@ bench-windows: build windows
 	  scripts/under-wine $(WIN_BUILD) wine $(WIN_BUILD)/bench/$$b.exe --benchmark_min_time=0.5; \
 	  echo "== $$b, Linux build"; $(BUILD)/bench/$$b --benchmark_min_time=0.5; done
 
+# The release archives and their SHA256SUMS, in dist/, from the builds `make test` checks.
+dist: build windows
+	@scripts/dist $(BUILD) $(WIN_BUILD)
+
 # Linux CLAP hosts look in ~/.clap.
 install: build
 	install -D -m 0755 $(BUILD)/plugins/tessork/plugin/Tessork.clap $(HOME)/.clap/Tessork.clap
@@ -110,4 +114,4 @@ format:
 	find framework plugins tools bench tests -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WIN_BUILD) dist

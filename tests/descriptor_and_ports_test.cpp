@@ -30,7 +30,7 @@ TEST(Descriptor, NamesTessorkExactly) {
   EXPECT_STREQ(d->url, "");
   EXPECT_EQ(d->manual_url, nullptr);
   EXPECT_EQ(d->support_url, nullptr);
-  EXPECT_STREQ(d->version, "0.2.0");
+  EXPECT_STREQ(d->version, TESSORK_VERSION);  // the project's version, set in CMakeLists.txt
   EXPECT_STREQ(
       d->description,
       "Upward and downward compression in bands set by harmonic number, the same on every note");

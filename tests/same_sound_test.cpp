@@ -49,8 +49,7 @@ Signal render_take(const Take& take, const Signal& input) {
   for (const auto& [id, value] : take.settings) s.set({{id, value}});
   Script script;
   if (take.notes) {
-    for (const dsp::test::NoteEvent& e :
-         dsp::test::synthesize(score(), kRate, 2.0).events) {
+    for (const dsp::test::NoteEvent& e : dsp::test::synthesize(score(), kRate, 2.0).events) {
       script.note(e.on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF,
                   static_cast<std::uint32_t>(e.frame), e.note);
     }
@@ -100,9 +99,9 @@ TEST(SameSound, TheWindowsBuildGivesTheLinuxBuildsSamples) {
   for (std::size_t t = 0; t < kTakes.size(); ++t) {
     SCOPED_TRACE(kTakes[t].name);
     const Difference difference = compare(outputs[t], record.value.outputs[t]);
-    EXPECT_EQ(difference.samples, 0u) << "largest difference " << difference.largest
-                                      << ", first at channel " << difference.first_channel
-                                      << " frame " << difference.first_frame;
+    EXPECT_EQ(difference.samples, 0u)
+        << "largest difference " << difference.largest << ", first at channel "
+        << difference.first_channel << " frame " << difference.first_frame;
   }
 }
 

@@ -18,7 +18,7 @@ namespace {
 using Members = std::vector<std::pair<std::string, std::string>>;
 
 std::string state_body(const Members& params, std::string_view editor) {
-  std::string body = R"({"version":"0.2.0","params":{)";
+  std::string body = R"({"version":")" TESSORK_VERSION R"(","params":{)";
   for (const auto& [id, value] : params) body += '"' + id + "\":" + value + ',';
   if (!params.empty()) body.pop_back();
   return body + R"(},"fields":{"editor":")" + std::string(editor) + R"("}})";
@@ -40,16 +40,15 @@ constexpr const char* kDefaultEditor = R"({\"size\":[1040,650]})";
 TEST(State, DefaultStateIsTheDocumentedText) {
   Session s;
   const std::string body =
-      R"({"version":"0.2.0","params":{"bends":{"bool":false},"bypass":{"bool":false},)"
+      R"({"version":")" TESSORK_VERSION
+      R"(","params":{"bends":{"bool":false},"bypass":{"bool":false},)"
       R"("depth":{"f32":50.0},"downward":{"f32":100.0},"drive":{"f32":0.0},"gain-1":{"f32":0.0},)"
       R"("gain-2":{"f32":0.0},"gain-3":{"f32":0.0},"gain-4":{"f32":0.0},"gate":{"f32":-42.0},)"
       R"("high":{"i32":16},"low":{"i32":1},"mid":{"i32":4},"note":{"i32":29},"output":{"f32":0.0},)"
       R"("scale":{"string":"free"},"smooth":{"f32":10.0},"snap":{"bool":false},)"
       R"("source":{"string":"audio"},"time":{"f32":100.0},"upward":{"f32":100.0}},)"
       R"("fields":{"editor":"{\"size\":[1040,650]}"}})";
-  const std::string length("\x0b\x02\0\0\0\0\0\0", 8);  // 523, little-endian
-  ASSERT_EQ(body.size(), 523u);
-  EXPECT_EQ(s.plugin.save(), length + body);
+  EXPECT_EQ(s.plugin.save(), framed(body));
 }
 
 // Every parameter away from its default, a window size that is not the default.

@@ -49,8 +49,8 @@ constexpr std::uint32_t kShtDynsym = 11;
 constexpr std::uint32_t kShtGnuVerneed = 0x6ffffffe;
 constexpr std::uint64_t kDtNeeded = 1;
 
-#define TRY(name, expr)                               \
-  const auto name##_read = (expr);                    \
+#define TRY(name, expr)                              \
+  const auto name##_read = (expr);                   \
   if (!name##_read) return fail("truncated " #name); \
   const std::uint64_t name = *name##_read
 
@@ -162,8 +162,8 @@ ReadImage parse_pe(const Bytes& b) {
     TRY(address, b.at(at + 12, 4));
     TRY(raw_size, b.at(at + 16, 4));
     TRY(raw_offset, b.at(at + 20, 4));
-    sections.push_back({address, virtual_size > raw_size ? virtual_size : raw_size, raw_offset,
-                        raw_size});
+    sections.push_back(
+        {address, virtual_size > raw_size ? virtual_size : raw_size, raw_offset, raw_size});
   }
   // The file offset of an address, if the file holds bytes for it.
   auto offset_of = [&](std::uint64_t rva) -> std::optional<std::uint64_t> {
@@ -220,7 +220,7 @@ ReadImage parse_pe(const Bytes& b) {
 
 ReadImage parse_library_image(const std::string& bytes) {
   const Bytes b(bytes);
-  if (bytes.compare(0, 4, "\x7f" "ELF") == 0) return parse_elf(b);
+  if (bytes.compare(0, 4, "\x7f\x45LF") == 0) return parse_elf(b);
   if (bytes.compare(0, 2, "MZ") == 0) return parse_pe(b);
   return {{}, "neither an ELF nor a PE file"};
 }

@@ -105,10 +105,10 @@ ReadRecord read_render_record(const std::string& path) {
 
 Difference compare(const Signal& a, const Signal& b) {
   Difference d;
-  const bool same_shape = a.size() == b.size() &&
-                          std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
-                            return x.size() == y.size();
-                          });
+  const bool same_shape = a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                                             [](const auto& x, const auto& y) {
+                                                               return x.size() == y.size();
+                                                             });
   if (!same_shape) {
     for (const auto& channel : a) d.samples += channel.size();
     d.largest = INFINITY;

@@ -91,8 +91,8 @@ float exp(float x) {
 }
 
 float exp10(float x) {
-  return static_cast<float>(exp2_double(static_cast<double>(x) * (std::numbers::ln10 /
-                                                                   std::numbers::ln2)));
+  return static_cast<float>(
+      exp2_double(static_cast<double>(x) * (std::numbers::ln10 / std::numbers::ln2)));
 }
 
 float log2(float x) {

@@ -23,7 +23,7 @@ const clap_plugin_descriptor_t kDescriptor = {
     "",
     nullptr,
     nullptr,
-    "0.2.0",
+    TESSORK_VERSION,
     "Upward and downward compression in bands set by harmonic number, the same on every note",
     kFeatures,
 };

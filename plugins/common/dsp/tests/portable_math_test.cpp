@@ -17,8 +17,8 @@ namespace {
 // How many floats lie between a and b (0: the same value).
 double ulps_apart(float a, float b) {
   if (a == b) return 0.0;
-  const float step = std::nextafter(std::fabs(b), std::numeric_limits<float>::infinity()) -
-                     std::fabs(b);
+  const float step =
+      std::nextafter(std::fabs(b), std::numeric_limits<float>::infinity()) - std::fabs(b);
   return std::fabs(static_cast<double>(a) - static_cast<double>(b)) / step;
 }
 

@@ -1,8 +1,8 @@
-// A .clap carries libstdc++ and libgcc inside it, and the copies Debian 12 ships were built
-// against glibc 2.36: two of their members reach for functions glibc gained after 2.34, the
-// oldest it is meant to load on. Defined here, inside the file, those references bind to these;
-// the version script keeps them local, so the host's own stay untouched. Each does what glibc's
-// does, with calls every glibc since 2.25 has.
+// A .clap or program linked with fw_static_cxx_runtime carries libstdc++ and libgcc inside it, and
+// the copies Debian 12 ships were built against glibc 2.36: two of their members reach for
+// functions glibc gained after 2.34, the oldest it is meant to run on. Defined here, inside the
+// file, those references bind to these; they are not exported, so the host's own stay untouched.
+// Each does what glibc's does, with calls every glibc since 2.25 has.
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/random.h>
