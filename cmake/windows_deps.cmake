@@ -20,11 +20,16 @@ if(NOT EXISTS ${TESSORK_GOOGLETEST_SOURCE}/CMakeLists.txt)
   message(FATAL_ERROR "GoogleTest sources not found in ${TESSORK_GOOGLETEST_SOURCE}: "
                       "run scripts/install-deps windows")
 endif()
-set(CMAKE_POLICY_DEFAULT_CMP0069 NEW)  # their release builds are optimised across files too
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${TESSORK_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# Its export macro asks for ELF visibility, which PE does not have: gcc would warn at every
+# function, also when the test programs are linked across files.
+foreach(target gtest gtest_main)
+  target_compile_options(${target} PRIVATE -Wno-attributes)
+  set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+endforeach()
 
 # Google Benchmark, the release of Debian's libbenchmark-dev, from its source package.
 if(TESSORK_BENCH)
