@@ -6,10 +6,7 @@ if(WIN32)
   # source package (scripts/install-deps windows), with Debian's stb rasteriser as the Linux
   # library has it, so both draw the same glyphs.
   set(TESSORK_IMGUI_SOURCE ${CMAKE_SOURCE_DIR}/.deps/imgui-1.86 CACHE PATH "Dear ImGui 1.86 sources")
-  if(NOT EXISTS ${TESSORK_IMGUI_SOURCE}/imgui.cpp)
-    message(FATAL_ERROR "Dear ImGui sources not found in ${TESSORK_IMGUI_SOURCE}: "
-                        "run scripts/install-deps windows")
-  endif()
+  tessork_require_sources("Dear ImGui" ${TESSORK_IMGUI_SOURCE} imgui.cpp)
   add_library(imgui STATIC
     ${TESSORK_IMGUI_SOURCE}/imgui.cpp
     ${TESSORK_IMGUI_SOURCE}/imgui_draw.cpp

@@ -15,11 +15,15 @@ add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${TESSORK_LINUX_HEADERS})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 
+# Stops the configure, saying what installs them, unless `folder` holds `marker`.
+function(tessork_require_sources what folder marker)
+  if(NOT EXISTS ${folder}/${marker})
+    message(FATAL_ERROR "${what} sources not found in ${folder}: run scripts/install-deps windows")
+  endif()
+endfunction()
+
 set(TESSORK_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "Debian's googletest sources")
-if(NOT EXISTS ${TESSORK_GOOGLETEST_SOURCE}/CMakeLists.txt)
-  message(FATAL_ERROR "GoogleTest sources not found in ${TESSORK_GOOGLETEST_SOURCE}: "
-                      "run scripts/install-deps windows")
-endif()
+tessork_require_sources(GoogleTest ${TESSORK_GOOGLETEST_SOURCE} CMakeLists.txt)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
@@ -35,10 +39,7 @@ endforeach()
 if(TESSORK_BENCH)
   set(TESSORK_BENCHMARK_SOURCE ${CMAKE_SOURCE_DIR}/.deps/benchmark-1.7.1
       CACHE PATH "Google Benchmark 1.7.1 sources")
-  if(NOT EXISTS ${TESSORK_BENCHMARK_SOURCE}/CMakeLists.txt)
-    message(FATAL_ERROR "Google Benchmark sources not found in ${TESSORK_BENCHMARK_SOURCE}: "
-                        "run scripts/install-deps windows")
-  endif()
+  tessork_require_sources("Google Benchmark" ${TESSORK_BENCHMARK_SOURCE} CMakeLists.txt)
   set(BENCHMARK_ENABLE_TESTING OFF CACHE BOOL "" FORCE)
   set(BENCHMARK_ENABLE_INSTALL OFF CACHE BOOL "" FORCE)
   set(BENCHMARK_ENABLE_WERROR OFF CACHE BOOL "" FORCE)
