@@ -10,11 +10,13 @@
 #include <ctime>
 #include <memory>
 
+#include "framework/editor/editor_scale.h"
 #include "framework/editor/editor_window.h"
 #include "tessork/plugin/editor_bridge.h"
 
 // Last: Xlib's Bool and Status macros would rename our own types.
 #include "framework/editor/x11_display.h"
+#include "framework/editor/x11_platform_window.h"
 
 namespace {
 
@@ -53,12 +55,26 @@ struct Editor {
   tessork::EditorBridge bridge{params, telemetry};
 };
 
+// The window system's half and the editor window drawn into it, which goes first.
+struct OpenEditor {
+  std::unique_ptr<fw::X11PlatformWindow> platform;
+  std::unique_ptr<fw::EditorWindow> window;
+
+  OpenEditor(const Parent& parent, Editor& editor, const char** error)
+      : platform(fw::X11PlatformWindow::create(parent.window,
+                                               fw::to_physical(editor.bridge.size(), 1), error)),
+        window(platform ? fw::EditorWindow::open(*platform, editor.bridge, 1.0f, error) : nullptr) {
+  }
+  ~OpenEditor() { window.reset(); }
+};
+
 void BM_EditorFrame(benchmark::State& state) {
   Parent parent;
   Editor editor;
   const char* error = nullptr;
-  auto window = fw::EditorWindow::open(parent.window, editor.bridge, 1.0f, &error);
-  if (!window) {
+  OpenEditor open(parent, editor, &error);
+  fw::EditorWindow* window = open.window.get();
+  if (window == nullptr) {
     state.SkipWithError(error != nullptr ? error : "no window");
     return;
   }
@@ -88,13 +104,13 @@ void BM_EditorOpen(benchmark::State& state) {
   Editor editor;
   for (auto _ : state) {
     const char* error = nullptr;
-    auto window = fw::EditorWindow::open(parent.window, editor.bridge, 1.0f, &error);
-    if (!window) {
+    auto open = std::make_unique<OpenEditor>(parent, editor, &error);
+    if (open->window == nullptr) {
       state.SkipWithError(error != nullptr ? error : "no window");
       return;
     }
     state.PauseTiming();
-    window.reset();
+    open.reset();
     state.ResumeTiming();
   }
 }

@@ -11,7 +11,8 @@ if(WIN32)
     ${TESSORK_IMGUI_SOURCE}/imgui.cpp
     ${TESSORK_IMGUI_SOURCE}/imgui_draw.cpp
     ${TESSORK_IMGUI_SOURCE}/imgui_tables.cpp
-    ${TESSORK_IMGUI_SOURCE}/imgui_widgets.cpp)
+    ${TESSORK_IMGUI_SOURCE}/imgui_widgets.cpp
+    ${TESSORK_IMGUI_SOURCE}/backends/imgui_impl_opengl3.cpp)
   target_include_directories(imgui SYSTEM PUBLIC ${TESSORK_IMGUI_SOURCE})
   target_include_directories(imgui SYSTEM PRIVATE ${TESSORK_LINUX_HEADERS})
   target_compile_definitions(imgui PRIVATE

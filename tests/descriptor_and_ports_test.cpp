@@ -41,19 +41,30 @@ TEST(Descriptor, NamesTessorkExactly) {
   EXPECT_EQ(s.plugin.plugin()->desc, d) << "the instance answers with the factory's descriptor";
 }
 
-// An editor is offered only where its window half exists: embedded X11 on Linux. The Windows
-// build has none yet, so its hosts show their own controls rather than a window that fails.
-TEST(Gui, OfferedOnlyWhereAnEditorWindowExists) {
+// The editor embeds into the system's own windows only: X11 on Linux, Win32 on Windows; a host
+// asking for another API, or for a floating window, is refused before anything is made.
+TEST(Gui, EmbedsIntoTheSystemsOwnWindowsOnly) {
+#ifdef _WIN32
+  const char* ours = CLAP_WINDOW_API_WIN32;
+  const char* other = CLAP_WINDOW_API_X11;
+#else
+  const char* ours = CLAP_WINDOW_API_X11;
+  const char* other = CLAP_WINDOW_API_WIN32;
+#endif
   Session s;
   const clap_plugin_gui_t* gui = s.plugin.ext().gui;
-#ifdef _WIN32
-  EXPECT_EQ(gui, nullptr);
-#else
+  const clap_plugin_t* p = s.plugin.plugin();
   ASSERT_NE(gui, nullptr);
-  EXPECT_TRUE(gui->is_api_supported(s.plugin.plugin(), CLAP_WINDOW_API_X11, false));
-  EXPECT_FALSE(gui->is_api_supported(s.plugin.plugin(), CLAP_WINDOW_API_X11, true));
-  EXPECT_FALSE(gui->is_api_supported(s.plugin.plugin(), CLAP_WINDOW_API_WIN32, false));
-#endif
+  EXPECT_TRUE(gui->is_api_supported(p, ours, false));
+  EXPECT_FALSE(gui->is_api_supported(p, ours, true));
+  EXPECT_FALSE(gui->is_api_supported(p, other, false));
+  const char* preferred = nullptr;
+  bool floating = true;
+  ASSERT_TRUE(gui->get_preferred_api(p, &preferred, &floating));
+  EXPECT_STREQ(preferred, ours);
+  EXPECT_FALSE(floating);
+  EXPECT_FALSE(gui->create(p, other, false));
+  EXPECT_FALSE(gui->create(p, ours, true));
 }
 
 TEST(AudioConfigs, StereoThenMonoEachSelectableWhileInactive) {

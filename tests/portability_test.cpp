@@ -31,9 +31,10 @@ struct Shipped {
 };
 
 #ifdef _WIN32
-// The C and C++ runtimes and winpthreads are linked in.
+// The C and C++ runtimes and winpthreads are linked in; the editor window needs the system's
+// window, drawing and OpenGL libraries, which every Windows has.
 const Shipped kShipped[] = {
-    {TESSORK_CLAP_PATH, {"kernel32.dll", "msvcrt.dll", "user32.dll"}},
+    {TESSORK_CLAP_PATH, {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll", "opengl32.dll"}},
 };
 #else
 // glibc (with its dynamic loader, which serves thread-local storage); the C++ runtime and libgcc

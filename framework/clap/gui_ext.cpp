@@ -1,21 +1,22 @@
-// The gui extension of a PluginInstance: an editor embedded in the host's X11 window, drawn by an
-// EditorSession on a GUI thread of its own. Floating windows are refused. The host sees physical
-// pixels; the delegate keeps page units, so a saved size opens at the same apparent size on any
-// screen. The scale is the host's set_scale, else the screen's own, read at create because hosts
-// ask get_size before set_parent. Each page side lies between the delegate's minimum and what
-// keeps the physical side within kMaxEditorSide.
+// The gui extension of a PluginInstance: an editor embedded in the host's window (X11 on Linux,
+// Win32 on Windows: gui_window_api.h), drawn by an EditorSession. Floating windows are refused. The
+// host sees physical pixels; the delegate keeps page units, so a saved size opens at the same
+// apparent size on any screen. The scale is the host's set_scale, else the screen's own, read at
+// create because hosts ask get_size before set_parent. Each page side lies between the delegate's
+// minimum and what keeps the physical side within kMaxEditorSide.
 #include <cstring>
 
 #include "framework/clap/forward_call.h"
+#include "framework/clap/gui_window_api.h"
 #include "framework/clap/plugin_instance.h"
 #include "framework/editor/editor_scale.h"
-#include "framework/editor/x11_screen_scale.h"
+#include "framework/editor/screen_scale.h"
 
 namespace fw {
 namespace {
 
-bool is_x11(const char* api) {
-  return api != nullptr && std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
+bool is_ours(const char* api) {
+  return api != nullptr && std::strcmp(api, editor_window_api()) == 0;
 }
 
 using PI = PluginInstance;
@@ -49,18 +50,18 @@ EditorSize PluginInstance::clamp_size(EditorSize page) const {
 }
 
 bool PluginInstance::gui_api_supported(const char* api, bool is_floating) const {
-  return may_gui() && is_x11(api) && !is_floating;
+  return may_gui() && is_ours(api) && !is_floating;
 }
 
 bool PluginInstance::gui_preferred_api(const char** api, bool* is_floating) const {
   if (!may_gui() || api == nullptr || is_floating == nullptr) return false;
-  *api = CLAP_WINDOW_API_X11;
+  *api = editor_window_api();
   *is_floating = false;
   return true;
 }
 
 bool PluginInstance::gui_create(const char* api, bool is_floating) {
-  if (!may_gui() || gui_ != nullptr || !is_x11(api) || is_floating) return false;
+  if (!may_gui() || gui_ != nullptr || !is_ours(api) || is_floating) return false;
   EditorCallbacks callbacks;
   // [gui thread] request_flush is allowed on any thread but the audio thread.
   callbacks.after_frame = [this] {
@@ -127,12 +128,12 @@ bool PluginInstance::gui_set_size(std::uint32_t width, std::uint32_t height) {
 }
 
 bool PluginInstance::gui_set_parent(const clap_window_t* window) {
-  if (!may_gui() || gui_ == nullptr || window == nullptr || !is_x11(window->api) ||
-      window->x11 == 0 || gui_->is_open()) {
+  if (!may_gui() || gui_ == nullptr || window == nullptr || !is_ours(window->api) ||
+      parent_handle(*window) == 0 || gui_->is_open()) {
     return false;
   }
   editor_->set_size(clamp_size(editor_->size()));
-  return gui_->open(window->x11, static_cast<float>(gui_scale_));
+  return gui_->open(parent_handle(*window), static_cast<float>(gui_scale_));
 }
 
 bool PluginInstance::gui_set_transient(const clap_window_t*) const {

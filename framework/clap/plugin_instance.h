@@ -82,7 +82,7 @@ class PluginInstance {
   std::uint32_t page_count() const;
   bool page(std::uint32_t index, clap_remote_controls_page_t* page) const;
 
-  // gui: embedded X11 windows only, in builds that have the X11 editor window. The host's sizes
+  // gui: embedded windows of this system's API only (X11 or Win32). The host's sizes
   // are physical pixels; the delegate's size and minimum are page units, `gui_scale_` physical
   // pixels each.
   bool gui_api_supported(const char* api, bool is_floating) const;
@@ -146,8 +146,7 @@ class PluginInstance {
   const clap_host_gui_t* host_gui_ = nullptr;
   GestureQueue gestures_;
   HostGestures host_gestures_{params_, gestures_};
-  // Shared, not unique, so that a build without an editor window needs no session code: the
-  // deleter comes from where the session is made.
+  // Shared, not unique: its deleter comes from gui_ext.cpp, so no other file needs the session.
   std::shared_ptr<EditorSession> gui_;
   double gui_scale_ = 1;  // the host's set_scale, else the screen's
 };

@@ -1,20 +1,21 @@
-// An editor window that lives on a GUI thread of its own, and the main thread's handle on it.
-//
-// Why a thread of our own: it works the same in every host, with or without timer and fd support,
-// and the page's frames (and Mesa's software rendering) never stall the host's main thread. The
-// thread has its own display connection and the only current GL context it touches, redraws at
-// least every 40 ms while shown (sooner while the user interacts) and wakes at once for X input
-// or a command. Every clap_plugin_gui call arrives on the host's main thread and is handed over
-// here; what must reach the host from the GUI thread (a resize request from the grip) is passed
-// back through `wake_main`, which asks the host for a main-thread callback.
-// Every member: [main]. The callbacks run on the GUI thread.
+// The main thread's handle on an open editor window. Every clap_plugin_gui call arrives on the
+// host's main thread; what must reach the host from the window (a resize request from the grip)
+// is passed back through `wake_main`, which asks the host for a main-thread callback, whichever
+// thread the window's frames run on. How frames are driven is the window system's part:
+//   - X11 (editor_session_x11.cpp): a GUI thread of our own, with its own display connection and
+//     the only current GL context it touches. It works the same in every host, with or without
+//     timer and fd support, and the page's frames (and Mesa's software rendering) never stall the
+//     host's main thread.
+//   - Win32 (editor_session_win32.cpp): the host's main thread, from the window's own timer, as
+//     Windows wants a child window run by the thread of its parent: a child on another thread
+//     joins the input of the host's thread and would deadlock it at every message sent across.
+// Every member: [main]. The callbacks run on the thread that draws.
 #pragma once
 
-#include <condition_variable>
+#include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
 
 #include "framework/editor/editor_delegate.h"
 
@@ -28,15 +29,16 @@ struct EditorCallbacks {
 class EditorSession {
  public:
   EditorSession(EditorDelegate& delegate, GestureSink& gestures, EditorCallbacks callbacks);
-  ~EditorSession();  // closes the window and joins the thread
+  ~EditorSession();  // closes the window, with every thread and timer of it
   EditorSession(const EditorSession&) = delete;
   EditorSession& operator=(const EditorSession&) = delete;
 
-  // Starts the GUI thread, which opens the window inside `parent` (shown at once), drawn at
-  // `scale` physical pixels per page unit. False, with no thread left behind, when the window
-  // cannot be made; another parent may then be tried.
-  bool open(unsigned long parent, float scale);
-  bool is_open() const { return thread_.joinable(); }
+  // Opens the window inside the host's window `parent` (an X11 Window or an HWND), shown at once
+  // and drawn at `scale` physical pixels per page unit. False, with nothing left behind, when the
+  // window cannot be made; another parent may then be tried.
+  bool open(std::uintptr_t parent, float scale);
+  // Also after the host destroyed the parent window, and ours with it, until the session closes.
+  bool is_open() const;
 
   // Physical pixels.
   void resize(EditorSize size);
@@ -48,28 +50,12 @@ class EditorSession {
   std::optional<EditorSize> take_resize_request();
 
  private:
-  struct Commands {
-    std::optional<float> scale;
-    std::optional<EditorSize> size;
-    std::optional<bool> visible;
-    bool stop = false;
-  };
-  enum class Opening { Pending, Opened, Failed };
-
-  void run(unsigned long parent, float scale);
-  void post(const std::function<void(Commands&)>& change);
+  struct Runner;  // the window system's way of driving frames
 
   EditorDelegate& delegate_;
   GestureSink& gestures_;
   EditorCallbacks callbacks_;
-  std::thread thread_;
-  int wake_fd_ = -1;  // an eventfd the GUI thread polls beside the X connection
-
-  std::mutex lock_;  // guards what follows; the audio thread never takes it
-  std::condition_variable opened_;
-  Opening opening_ = Opening::Pending;
-  Commands commands_;
-  std::optional<EditorSize> resize_request_;
+  std::unique_ptr<Runner> runner_;
 };
 
 }  // namespace fw

@@ -12,11 +12,7 @@
 #include "framework/editor/draw_fingerprint.h"
 #include "framework/editor/editor_scale.h"
 #include "framework/editor/frame_lock.h"
-#include "framework/editor/glx_context.h"
-#include "framework/editor/imgui_x11_platform.h"
 #include "framework/editor/resize_grip.h"
-#include "framework/editor/x11_errors.h"
-#include "framework/editor/x11_window.h"
 
 namespace fw {
 namespace {
@@ -53,9 +49,7 @@ bool build_fonts(ImGuiIO& io, EditorDelegate& delegate, float scale) {
 }  // namespace
 
 struct EditorWindow::Parts {
-  std::unique_ptr<X11Window> window;
-  std::unique_ptr<GlxContext> gl;
-  std::unique_ptr<ImGuiX11Platform> platform;
+  PlatformWindow* platform = nullptr;
   ImGuiContext* imgui = nullptr;
   bool renderer = false;
   float scale = 1;                 // physical pixels per page unit
@@ -70,31 +64,27 @@ struct EditorWindow::Parts {
     if (imgui != nullptr) {
       const std::lock_guard lock(imgui_frame_lock());
       ImGui::SetCurrentContext(imgui);
-      if (renderer) ImGui_ImplOpenGL3_Shutdown();
-      if (platform) platform->shutdown(ImGui::GetIO());
+      if (renderer) {
+        // With the window gone there is no context to free the GL objects in: they go with it.
+        const bool current = platform->begin_drawing();
+        ImGui_ImplOpenGL3_Shutdown();
+        if (current) platform->end_drawing(false);
+      }
+      platform->shutdown(ImGui::GetIO());
       ImGui::DestroyContext(imgui);
     }
-    platform.reset();
-    gl.reset();
-    window.reset();
   }
 };
 
-std::unique_ptr<EditorWindow> EditorWindow::open(unsigned long parent, EditorDelegate& delegate,
+std::unique_ptr<EditorWindow> EditorWindow::open(PlatformWindow& window, EditorDelegate& delegate,
                                                  float scale, const char** error) {
   auto parts = std::make_unique<Parts>();
   parts->scale = scale;
-  parts->window = X11Window::create(parent, to_physical(delegate.size(), scale), error);
-  if (!parts->window) return nullptr;
-  parts->gl = GlxContext::create(parts->window->display(), parts->window->fb_config(), error);
-  if (!parts->gl) return nullptr;
-  if (!parts->gl->make_current(parts->window->window())) {
+  parts->platform = &window;
+  if (!window.begin_drawing()) {
     *error = "the GL context cannot draw into the window";
     return nullptr;
   }
-  parts->platform =
-      std::make_unique<ImGuiX11Platform>(parts->window->display(), parts->window->window(), parent);
-
   const std::lock_guard lock(imgui_frame_lock());
   IMGUI_CHECKVERSION();
   parts->imgui = ImGui::CreateContext();
@@ -103,12 +93,14 @@ std::unique_ptr<EditorWindow> EditorWindow::open(unsigned long parent, EditorDel
   io.IniFilename = nullptr;  // never write imgui.ini into the host's working directory
   io.LogFilename = nullptr;
   io.ConfigDragClickToInputText = true;
-  parts->platform->install(io);
-  if (!build_fonts(io, delegate, scale)) {
+  window.install(io);
+  const bool built = build_fonts(io, delegate, scale);
+  parts->renderer = built && ImGui_ImplOpenGL3_Init(window.glsl_version());
+  window.end_drawing(false);
+  if (!built) {
     *error = "the editor page could not be built";
     return nullptr;
   }
-  parts->renderer = ImGui_ImplOpenGL3_Init(parts->gl->glsl_version());
   if (!parts->renderer) {
     *error = "the OpenGL renderer could not start";
     return nullptr;
@@ -121,40 +113,33 @@ EditorWindow::EditorWindow(std::unique_ptr<Parts> parts, EditorDelegate& delegat
 
 EditorWindow::~EditorWindow() = default;
 
-int EditorWindow::fd() const {
-  return parts_->window->fd();
-}
-
 bool EditorWindow::pump() {
-  bool wanted = false;
-  XEvent event;
-  // Input waits in Xlib's queue while the platform's is full: frames make room.
-  while (parts_->platform->has_room() && parts_->window->next_event(event)) {
-    if (event.type == Expose) invalidate();
-    if (parts_->platform->handle(event) || event.type == Expose) wanted = true;
-  }
-  return wanted;
+  const PlatformWindow::Events events = parts_->platform->pump();
+  if (events.exposed) invalidate();
+  return events.frame_soon;
 }
 
 EditorWindow::Frame EditorWindow::draw(GestureSink& gestures) {
   Parts& p = *parts_;
-  const EditorSize size = p.window->size();  // physical
+  const EditorSize size = p.platform->size();  // physical
   const ImVec2 page_size(page_extent(size.width, p.scale), page_extent(size.height, p.scale));
   const Clock::time_point now = Clock::now();
   const float step =
       std::clamp(std::chrono::duration<float>(now - p.last_frame).count(), 1e-4f, kMaxStep);
   p.last_frame = now;
 
-  // The host may destroy its window, and ours with it, before it closes the editor.
-  XErrorTrap trap(p.window->display());
   Frame frame;
+  if (!p.platform->begin_drawing()) return frame;
   ImGuiMouseCursor cursor = ImGuiMouseCursor_Arrow;
   bool render = false;
   {
     const std::lock_guard lock(imgui_frame_lock());
     ImGui::SetCurrentContext(p.imgui);
     ImGuiIO& io = ImGui::GetIO();
-    if (!io.Fonts->IsBuilt()) return frame;  // a rescale found no fonts: nothing can be drawn
+    if (!io.Fonts->IsBuilt()) {  // a rescale found no fonts: nothing can be drawn
+      p.platform->end_drawing(false);
+      return frame;
+    }
     p.platform->new_frame(io, page_size, p.scale, step, p.keys);
     // The renderer maps page units to physical pixels, scaling its projection and clip rects.
     io.DisplayFramebufferScale = ImVec2(p.scale, p.scale);
@@ -178,14 +163,13 @@ EditorWindow::Frame EditorWindow::draw(GestureSink& gestures) {
       p.stale = false;
     }
   }
-  p.platform->update_cursor(cursor);
-  p.platform->follow_key_focus(frame.keys);
-  if (render) p.gl->swap_buffers(p.window->window());
+  p.platform->end_drawing(render);
+  p.platform->after_frame(cursor, frame.keys);
   return frame;
 }
 
 void EditorWindow::resize(EditorSize size) {
-  parts_->window->resize(size);
+  parts_->platform->resize(size);
   invalidate();
 }
 
@@ -195,8 +179,11 @@ void EditorWindow::rescale(float scale) {
   {
     const std::lock_guard lock(imgui_frame_lock());
     ImGui::SetCurrentContext(p.imgui);
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    if (build_fonts(ImGui::GetIO(), delegate_, scale)) ImGui_ImplOpenGL3_CreateFontsTexture();
+    if (p.platform->begin_drawing()) {
+      ImGui_ImplOpenGL3_DestroyFontsTexture();
+      if (build_fonts(ImGui::GetIO(), delegate_, scale)) ImGui_ImplOpenGL3_CreateFontsTexture();
+      p.platform->end_drawing(false);
+    }
   }
   invalidate();
 }
@@ -210,16 +197,16 @@ void EditorWindow::invalidate() {
 }
 
 void EditorWindow::show() {
-  parts_->window->show();
+  parts_->platform->show();
   invalidate();
 }
 
 void EditorWindow::hide() {
-  parts_->window->hide();
+  parts_->platform->hide();
 }
 
 EditorSize EditorWindow::size() const {
-  return parts_->window->size();
+  return parts_->platform->size();
 }
 
 }  // namespace fw

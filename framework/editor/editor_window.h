@@ -1,8 +1,8 @@
-// One open editor window and everything drawn into it: a private X11 display connection with a
-// child window of the host's window, its GL context, its own ImGui context, font atlas and
-// OpenGL3 renderer, the X11 input half and the resize grip. Thread-agnostic, but every call after
-// open must come from the thread that opened it, which is the only one that ever makes its GL
-// context current.
+// One open editor window and everything drawn into it, on any window system: the platform half
+// (the child window in the host's window, its GL context and input: platform_window.h), and
+// above it its own ImGui context, font atlas and OpenGL3 renderer, the page and the resize grip.
+// Thread-agnostic, but every call after open must come from the thread that opened it, which is
+// the only one that ever makes its GL context current.
 #pragma once
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "framework/editor/editor_delegate.h"
+#include "framework/editor/platform_window.h"
 
 namespace fw {
 
@@ -21,19 +22,17 @@ class EditorWindow {
     KeyFocus keys = KeyFocus::Host;            // what the page takes the keyboard for
   };
 
-  // Opens the window inside `parent`, with the delegate's size in page units drawn at `scale`
-  // physical pixels per unit, and runs the delegate's build step. Nothing on failure, with the
-  // reason in `error`.
-  static std::unique_ptr<EditorWindow> open(unsigned long parent, EditorDelegate& delegate,
+  // Draws into `platform`, which must outlive it, made at the delegate's size in page units times
+  // `scale` physical pixels per unit, and runs the delegate's build step. Nothing on failure, with
+  // the reason in `error`.
+  static std::unique_ptr<EditorWindow> open(PlatformWindow& platform, EditorDelegate& delegate,
                                             float scale, const char** error);
   ~EditorWindow();
   EditorWindow(const EditorWindow&) = delete;
   EditorWindow& operator=(const EditorWindow&) = delete;
 
-  // The display connection's file descriptor, readable when X events wait.
-  int fd() const;
-  // Takes the waiting X events while the input queue has room; true when one of them asks for a
-  // frame soon (input, exposure).
+  // Takes the window system's waiting events while the input queue has room; true when one of
+  // them asks for a frame soon (input, exposure).
   bool pump();
   // Input that earlier frames could not show yet: the next frame should follow at once.
   bool input_waiting() const;

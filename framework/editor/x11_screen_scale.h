@@ -1,10 +1,12 @@
-// The scale the desktop draws at on the X server, for hosts that give none: its Xft.dpi resource,
+// The scale the desktop draws at on the X server (screen_scale.h): its Xft.dpi resource,
 // which xrdb and the desktops' settings daemons write into the root window's RESOURCE_MANAGER
 // property (Xft.dpi: 192). 96 dpi is scale 1; the result is kept within the editor's 1..4, and a
 // missing or unreadable value means 1. [any]
 #pragma once
 
 #include <string_view>
+
+#include "framework/editor/screen_scale.h"
 
 namespace fw {
 
@@ -13,8 +15,6 @@ namespace fw {
 // before *dpi), the last of equals.
 double scale_from_resources(std::string_view resources);
 
-// The scale of $DISPLAY's server, read over a short-lived connection of its own; 1 when there is
-// no server to ask.
-double screen_scale();
+// screen_scale() asks $DISPLAY's server, over a short-lived connection of its own.
 
 }  // namespace fw
