@@ -294,7 +294,7 @@ void screenshot(const HostWindow& w, const char* name) {
   const std::filesystem::path folder = out != nullptr ? out : ".";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(
-      HostWindow::write_png((folder / name).string(), w.grab(kWidth, kHeight), kWidth, kHeight));
+      write_png((folder / name).string(), w.grab(kWidth, kHeight), kWidth, kHeight));
 }
 
 constexpr std::uint32_t kPink = 0xFF0160;

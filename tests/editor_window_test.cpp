@@ -74,7 +74,7 @@ TEST_P(EditorWindow, AppearsInsideTheParentAndShowsThePage) {
     const char* out = std::getenv("TESSORK_TEST_OUTPUT");
     const std::filesystem::path folder = out != nullptr ? out : ".";
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(HostWindow::write_png((folder / "editor.png").string(),
+    EXPECT_TRUE(write_png((folder / "editor.png").string(),
                                       parent.grab(kWidth, kHeight), kWidth, kHeight));
   }
   session.plugin.ext().gui->hide(session.plugin.plugin());

@@ -407,7 +407,7 @@ TEST(EditorScale, ScreenshotAtTwoX) {
       close_editor(s);
     }
   }
-  EXPECT_TRUE(HostWindow::write_png(output_path("editor-2x.png"), page, kWidth, kHeight));
+  EXPECT_TRUE(write_png(output_path("editor-2x.png"), page, kWidth, kHeight));
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 // look like a long press.
 constexpr float kMaxStep = 0.1f;
 
+constexpr int kStaleFrames = 2;
+
 // The page's extent in a window side of `physical` pixels. The renderer truncates extent × scale
 // to whole pixels for its viewport: nudged up where that would leave the last pixel undrawn.
 float page_extent(std::uint32_t physical, float scale) {
@@ -56,9 +58,11 @@ struct EditorWindow::Parts {
   KeyFocus keys = KeyFocus::Host;  // what the last drawn frame's page took
   ResizeGrip grip;
   Clock::time_point last_frame = Clock::now();
-  // What the screen shows; stale after an exposure, a resize or a show.
+  // What the screen shows; stale after an exposure, a resize or a show, for two presented frames:
+  // a window system may give a resized window its new buffer one presented frame late (Wine does),
+  // and the first frame would then be lost.
   std::uint64_t shown = 0;
-  bool stale = true;
+  int stale = kStaleFrames;
 
   ~Parts() {
     if (imgui != nullptr) {
@@ -153,14 +157,14 @@ EditorWindow::Frame EditorWindow::draw(GestureSink& gestures) {
     ImGui::Render();
     cursor = ImGui::GetMouseCursor();
     const std::uint64_t fingerprint = draw_fingerprint(*ImGui::GetDrawData());
-    render = p.stale || fingerprint != p.shown;
+    render = p.stale > 0 || fingerprint != p.shown;
     if (render) {
       glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
       glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT);
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
       p.shown = fingerprint;
-      p.stale = false;
+      p.stale = std::max(p.stale - 1, 0);
     }
   }
   p.platform->end_drawing(render);
@@ -193,7 +197,7 @@ bool EditorWindow::input_waiting() const {
 }
 
 void EditorWindow::invalidate() {
-  parts_->stale = true;
+  parts_->stale = kStaleFrames;
 }
 
 void EditorWindow::show() {

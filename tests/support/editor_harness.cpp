@@ -6,10 +6,6 @@
 #include <optional>
 #include <thread>
 
-#include "common/ui/fonts.h"
-#include "common/ui/theme.h"
-#include "framework/editor/headless_frame.h"
-
 namespace tessork_test {
 
 bool open_editor(Session& s, const HostWindow& parent, std::optional<double> scale) {
@@ -44,29 +40,6 @@ bool wait_for(const std::vector<Session*>& sessions, const std::function<bool()>
 
 bool shows(Session& s, const HostWindow& window, std::pair<int, int> at, std::uint32_t hex) {
   return wait_for({&s}, [&] { return near(window.pixel(at.first, at.second), rgb(hex)); });
-}
-
-tessork::PageLayout layout_at(ImVec2 size) {
-  std::optional<ui::Fonts> fonts;
-  fw::HeadlessFrame frame(
-      [&](ImGuiIO& io) {
-        fonts = ui::add_fonts(*io.Fonts);
-        ui::apply_theme(ImGui::GetStyle());
-      },
-      size);
-  tessork::Settings settings;
-  tessork::UiState state;
-  tessork::PageLayout layout{};
-  frame.frame([&] { layout = tessork::draw_page(*fonts, settings, state); });
-  return layout;
-}
-
-ImVec2 centre(const ui::Rect& r) {
-  return {(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
-}
-
-std::pair<int, int> fill_point(const ui::Rect& r) {
-  return {static_cast<int>(r.min.x) + 4, static_cast<int>(centre(r).y)};
 }
 
 }  // namespace tessork_test

@@ -1,6 +1,6 @@
-// The host's side of Tessork's editor in the whole-plug-in tests: the gui calls in the order hosts
-// make them, a main loop that runs until something shows, and where the page puts its controls
-// (the page's own layout, computed windowless with the editor's fonts). [the test's thread]
+// The host's side of Tessork's editor in the whole-plug-in tests on X11: the gui calls in the order
+// hosts make them, a main loop that runs until something shows, and where the page puts its
+// controls (page_points.h). [the test's thread]
 #pragma once
 
 #include <functional>
@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "tessork/ui/page.h"
 #include "tests/support/host_window.h"
+#include "tests/support/page_points.h"
 #include "tests/support/tessork_session.h"
 
 namespace tessork_test {
@@ -24,12 +24,5 @@ bool wait_for(const std::vector<Session*>& sessions, const std::function<bool()>
 
 // Whether the window shows `hex` (±2 per channel) at `at` within three seconds.
 bool shows(Session& s, const HostWindow& window, std::pair<int, int> at, std::uint32_t hex);
-
-// The page's layout at a window size, with default settings and a fresh UiState.
-tessork::PageLayout layout_at(ImVec2 size);
-
-ImVec2 centre(const ui::Rect& r);
-// A point inside a button's fill, clear of its border and its text.
-std::pair<int, int> fill_point(const ui::Rect& r);
 
 }  // namespace tessork_test

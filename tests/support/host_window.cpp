@@ -4,23 +4,12 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <stb/stb_image_write.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 namespace tessork_test {
-
-bool near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-         std::abs(a.b - b.b) <= tolerance;
-}
-
-Rgb rgb(std::uint32_t hex) {
-  return {static_cast<int>((hex >> 16) & 0xFF), static_cast<int>((hex >> 8) & 0xFF),
-          static_cast<int>(hex & 0xFF)};
-}
 
 HostWindow::HostWindow(int x, int y, unsigned width, unsigned height) : x_(x), y_(y) {
   display_ = fw::open_display(std::chrono::seconds(1));
@@ -101,19 +90,6 @@ Rgb HostWindow::pixel(int x, int y) const {
   const Rgb out = rgb(static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF));
   XDestroyImage(image);
   return out;
-}
-
-bool HostWindow::write_png(const std::string& path, const std::vector<Rgb>& pixels, unsigned width,
-                           unsigned height) {
-  std::vector<unsigned char> bytes;
-  bytes.reserve(pixels.size() * 3);
-  for (const Rgb& p : pixels) {
-    bytes.push_back(static_cast<unsigned char>(p.r));
-    bytes.push_back(static_cast<unsigned char>(p.g));
-    bytes.push_back(static_cast<unsigned char>(p.b));
-  }
-  return stbi_write_png(path.c_str(), static_cast<int>(width), static_cast<int>(height), 3,
-                        bytes.data(), static_cast<int>(width * 3)) != 0;
 }
 
 std::vector<unsigned long> HostWindow::key_presses() {

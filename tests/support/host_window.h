@@ -10,17 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pixels.h"
+
 struct _XDisplay;
 
 namespace tessork_test {
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-// Within `tolerance` per channel.
-bool near(Rgb a, Rgb b, int tolerance = 2);
-Rgb rgb(std::uint32_t hex);
 
 class HostWindow {
  public:
@@ -42,9 +36,6 @@ class HostWindow {
   // The screen's pixels over the window, row by row, RGB.
   std::vector<Rgb> grab(unsigned width, unsigned height) const;
   Rgb pixel(int x, int y) const;
-  // Writes `pixels` (`width` × `height`) as a PNG.
-  static bool write_png(const std::string& path, const std::vector<Rgb>& pixels, unsigned width,
-                        unsigned height);
 
   // The keys pressed while the host's window had them (sent on by the editor, or the focus's
   // own), as unshifted keysyms, since the last call.
