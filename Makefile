@@ -94,12 +94,14 @@ bench: build
 	  case $$b in *editor_bench) run="xvfb-run -a -s '-screen 0 1280x1024x24'";; *) run="";; esac; \
 	  eval $$run $$b --benchmark_min_time=0.5; done
 
-# The engine and plug-in suites of the Windows build under Wine, each followed by the Linux build's.
+# The engine, plug-in and editor suites of the Windows build under Wine, each followed by the Linux
+# build's (the editor's inside its own Xvfb).
 bench-windows: build windows
-	@for b in engine_bench plugin_bench; do \
+	@for b in engine_bench plugin_bench editor_bench; do \
 	  echo "== $$b, Windows build under Wine"; \
 	  scripts/under-wine $(WIN_BUILD) wine $(WIN_BUILD)/bench/$$b.exe --benchmark_min_time=0.5; \
-	  echo "== $$b, Linux build"; $(BUILD)/bench/$$b --benchmark_min_time=0.5; done
+	  case $$b in editor_bench) run="xvfb-run -a -s '-screen 0 1280x1024x24'";; *) run="";; esac; \
+	  echo "== $$b, Linux build"; eval $$run $(BUILD)/bench/$$b --benchmark_min_time=0.5; done
 
 # The release archives and their SHA256SUMS, in dist/, from the builds `make test` checks.
 dist: build windows

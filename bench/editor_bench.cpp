@@ -1,9 +1,10 @@
-// The editor's cost on Mesa's software renderer, in a real child window on an X server (make bench
-// runs this suite inside Xvfb): one whole frame of the page at 1040 × 650 (telemetry drain, page,
-// grip, ImGui render, GL draw, buffer swap; or only the first four for an unchanged picture), and
-// opening the window (X window, GL context, ImGui
-// context, font atlas and renderer). Real time is the figure to read: llvmpipe rasterises on
-// worker threads whose CPU time the main thread's clock does not see.
+// The editor's cost on Mesa's software renderer, in a real child window of the host's window (make
+// bench runs this suite inside Xvfb; make bench-windows also runs the Windows build's under Wine,
+// whose WGL draws through the same Mesa): one whole frame of the page at 1040 × 650 (the host's
+// events, telemetry drain, page, grip, ImGui render, GL draw, buffer swap; or only the first
+// five for an unchanged picture), and opening the window (child window, GL context, ImGui context,
+// font atlas and renderer). Real time is the figure to read: llvmpipe rasterises on worker threads
+// whose CPU time the main thread's clock does not see.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,9 +15,7 @@
 #include "framework/editor/editor_window.h"
 #include "tessork/plugin/editor_bridge.h"
 
-// Last: Xlib's Bool and Status macros would rename our own types.
-#include "framework/editor/x11_display.h"
-#include "framework/editor/x11_platform_window.h"
+#include "bench/editor_host.h"
 
 namespace {
 
@@ -25,23 +24,6 @@ double process_cpu_seconds() {
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-
-// A host's top-level window for the editor to embed into.
-struct Parent {
-  Display* display = fw::open_display(std::chrono::seconds(1));
-  Window window = 0;
-  Parent() {
-    if (display == nullptr) return;
-    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1040, 650, 0, 0, 0);
-    XMapWindow(display, window);
-    XSync(display, False);
-  }
-  ~Parent() {
-    if (display == nullptr) return;
-    XDestroyWindow(display, window);
-    XCloseDisplay(display);
-  }
-};
 
 class NoGestures final : public fw::GestureSink {
   void begin(const fw::Param&) override {}
@@ -57,22 +39,21 @@ struct Editor {
 
 // The window system's half and the editor window drawn into it, which goes first.
 struct OpenEditor {
-  std::unique_ptr<fw::X11PlatformWindow> platform;
+  std::unique_ptr<fw::PlatformWindow> platform;
   std::unique_ptr<fw::EditorWindow> window;
 
-  OpenEditor(const Parent& parent, Editor& editor, const char** error)
-      : platform(fw::X11PlatformWindow::create(parent.window,
-                                               fw::to_physical(editor.bridge.size(), 1), error)),
+  OpenEditor(editor_bench::Host& host, Editor& editor, const char** error)
+      : platform(host.open(fw::to_physical(editor.bridge.size(), 1), error)),
         window(platform ? fw::EditorWindow::open(*platform, editor.bridge, 1.0f, error) : nullptr) {
   }
   ~OpenEditor() { window.reset(); }
 };
 
 void BM_EditorFrame(benchmark::State& state) {
-  Parent parent;
+  editor_bench::Host host;
   Editor editor;
   const char* error = nullptr;
-  OpenEditor open(parent, editor, &error);
+  OpenEditor open(host, editor, &error);
   fw::EditorWindow* window = open.window.get();
   if (window == nullptr) {
     state.SkipWithError(error != nullptr ? error : "no window");
@@ -87,6 +68,7 @@ void BM_EditorFrame(benchmark::State& state) {
   const bool redraw = state.range(0) != 0;
   for (auto _ : state) {
     editor.telemetry->push(record);
+    host.run_events();
     window->pump();
     if (redraw) window->invalidate();
     benchmark::DoNotOptimize(window->draw(gestures));
@@ -100,11 +82,11 @@ void BM_EditorFrame(benchmark::State& state) {
 BENCHMARK(BM_EditorFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EditorOpen(benchmark::State& state) {
-  Parent parent;
+  editor_bench::Host host;
   Editor editor;
   for (auto _ : state) {
     const char* error = nullptr;
-    auto open = std::make_unique<OpenEditor>(parent, editor, &error);
+    auto open = std::make_unique<OpenEditor>(host, editor, &error);
     if (open->window == nullptr) {
       state.SkipWithError(error != nullptr ? error : "no window");
       return;

@@ -128,10 +128,15 @@ TEST_F(Win32Editor, AKnobDragIsOnePairedGestureAndChangesTheValue) {
   ASSERT_TRUE(before.has_value());
   const auto [x, y] = point(centre((*layout.knobs[Knob::Depth]).knob.square));
   ASSERT_TRUE(shows(session, parent, point(centre(layout.header.accent_bar)), 0xFF0160));
-  // One burst, faster than frames come: the queue keeps every step in order.
+  // One burst, faster than frames come: the queue keeps every step in order. The last steps run
+  // past the window's right edge, where the captured pointer still drives the knob.
   parent.move(x, y);
   parent.press();
-  for (int step = 1; step <= 8; ++step) parent.move(x, y - 5 * step);
+  const HWND child = parent.children().front();
+  EXPECT_TRUE(wait_for(session, [&] { return GetCapture() == child; }));
+  for (int step = 1; step <= 8; ++step) {
+    parent.move(x + (static_cast<int>(kWidth) + 100 - x) * step / 8, y - 20 * step);
+  }
   parent.release();
   const auto events = events_of(session, depth, ends_gesture);
   ASSERT_GE(events.size(), 3u);
@@ -196,6 +201,34 @@ TEST_F(Win32Editor, KeysThePageDoesNotTakeReachTheHostsWindow) {
   close_editor(session);
 }
 
+// More keys than the input queue holds, sent straight to the window, as a host forwarding its keys
+// does, while it is hidden and draws no frame of its own: only the full queue asks for frames,
+// which make room, and once shown the host has every key back, in order.
+TEST_F(Win32Editor, AFloodOfKeysReachesTheHostWhole) {
+  Win32HostWindow parent(kWidth, kHeight);
+  ASSERT_TRUE(open_editor(session, parent));
+  ASSERT_TRUE(shows(session, parent, point(centre(layout.header.accent_bar)), 0xFF0160));
+  const HWND child = parent.children().front();
+  ASSERT_TRUE(session.plugin.ext().gui->hide(session.plugin.plugin()));
+  (void)parent.key_presses();
+  constexpr std::size_t kKeys = 1500;    // three queue entries each: press, text, release
+  constexpr LPARAM kPress = 0x00100001;  // scan code 0x10, once
+  constexpr LPARAM kRelease = static_cast<LPARAM>(0xC0100001u);
+  for (std::size_t i = 0; i < kKeys; ++i) {
+    SendMessageW(child, WM_KEYDOWN, 'Q', kPress);
+    SendMessageW(child, WM_CHAR, 'q', kPress);
+    SendMessageW(child, WM_KEYUP, 'Q', kRelease);
+  }
+  EXPECT_TRUE(session.plugin.ext().gui->show(session.plugin.plugin()));
+  std::vector<unsigned> got;
+  EXPECT_TRUE(wait_for(session, [&] {
+    for (const unsigned k : parent.key_presses()) got.push_back(k);
+    return got.size() >= kKeys;
+  }));
+  EXPECT_EQ(got, std::vector<unsigned>(kKeys, 'Q'));
+  close_editor(session);
+}
+
 TEST_F(Win32Editor, TheGripAsksTheHostForASizeThatStopsAtTheMinimum) {
   const clap_plugin_gui_t* gui = session.plugin.ext().gui;
   const clap_plugin_t* p = session.plugin.plugin();
@@ -205,8 +238,11 @@ TEST_F(Win32Editor, TheGripAsksTheHostForASizeThatStopsAtTheMinimum) {
   ASSERT_TRUE(wait_for(
       session, [&] { return parent.child_size() == std::pair<unsigned, unsigned>(1200, 700); }));
   ASSERT_TRUE(shows(session, parent, point(centre(layout.header.accent_bar)), 0xFF0160));
-  // Dragged far up and left: the host is asked for the minimum, and the window follows.
+  // Over the grip the pointer shows the diagonal resize cursor; dragged far up and left, the host
+  // is asked for the minimum, and the window follows.
   parent.move(1200 - 8, 700 - 8);
+  const HCURSOR diagonal = LoadCursorW(nullptr, MAKEINTRESOURCEW(32642));  // IDC_SIZENWSE
+  EXPECT_TRUE(wait_for(session, [&] { return GetCursor() == diagonal; }));
   parent.press();
   parent.move(1200 - 400, 700 - 300);
   parent.move(1200 - 700, 700 - 500);
