@@ -229,8 +229,8 @@ TEST(BandDisplayTallWindow, TheDisplayTakesTheExtraHeight) {
   const char* out = std::getenv("TESSORK_TEST_OUTPUT");
   const std::filesystem::path folder = out != nullptr ? out : ".";
   std::filesystem::create_directories(folder);
-  EXPECT_TRUE(write_png((folder / "editor-1040x900.png").string(),
-                                    parent.grab(kWidth, kTall), kWidth, kTall));
+  EXPECT_TRUE(write_png((folder / "editor-1040x900.png").string(), parent.grab(kWidth, kTall),
+                        kWidth, kTall));
   close_editor(session);
   EXPECT_EQ(session.host.errors(), std::vector<std::string>{});
 }
@@ -327,8 +327,8 @@ TEST_F(BandDisplayWindow, ShowsTheTelemetryOfABassline) {
   const char* out = std::getenv("TESSORK_TEST_OUTPUT");
   const std::filesystem::path folder = out != nullptr ? out : ".";
   std::filesystem::create_directories(folder);
-  EXPECT_TRUE(write_png((folder / "band-display.png").string(),
-                                    parent.grab(kWidth, kHeight), kWidth, kHeight));
+  EXPECT_TRUE(write_png((folder / "band-display.png").string(), parent.grab(kWidth, kHeight),
+                        kWidth, kHeight));
   session.plugin.stop_processing();
 }
 

@@ -293,8 +293,7 @@ void screenshot(const HostWindow& w, const char* name) {
   const char* out = std::getenv("TESSORK_TEST_OUTPUT");
   const std::filesystem::path folder = out != nullptr ? out : ".";
   std::filesystem::create_directories(folder);
-  EXPECT_TRUE(
-      write_png((folder / name).string(), w.grab(kWidth, kHeight), kWidth, kHeight));
+  EXPECT_TRUE(write_png((folder / name).string(), w.grab(kWidth, kHeight), kWidth, kHeight));
 }
 
 constexpr std::uint32_t kPink = 0xFF0160;

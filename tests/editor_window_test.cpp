@@ -74,8 +74,8 @@ TEST_P(EditorWindow, AppearsInsideTheParentAndShowsThePage) {
     const char* out = std::getenv("TESSORK_TEST_OUTPUT");
     const std::filesystem::path folder = out != nullptr ? out : ".";
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(write_png((folder / "editor.png").string(),
-                                      parent.grab(kWidth, kHeight), kWidth, kHeight));
+    EXPECT_TRUE(
+        write_png((folder / "editor.png").string(), parent.grab(kWidth, kHeight), kWidth, kHeight));
   }
   session.plugin.ext().gui->hide(session.plugin.plugin());
   EXPECT_TRUE(wait_for({&session}, [&] { return !parent.child_mapped(); }));

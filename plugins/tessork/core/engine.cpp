@@ -255,7 +255,8 @@ Telemetry Engine::telemetry() const {
   t.note_present = tracker_.note_active() && p > 0.0f &&
                    (tracker_.source() != Source::Audio || tracker_.confident());
   if (t.note_present) {
-    const float note = std::round(12.0f * dsp::portable::log2(std::max(p, 0.001f) / 440.0f) + 69.0f);
+    const float note =
+        std::round(12.0f * dsp::portable::log2(std::max(p, 0.001f) / 440.0f) + 69.0f);
     t.note = static_cast<std::uint8_t>(std::clamp(note, 0.0f, 127.0f));
   }
   return t;
