@@ -229,6 +229,18 @@ TEST_F(Win32Editor, AFloodOfKeysReachesTheHostWhole) {
   close_editor(session);
 }
 
+TEST_F(Win32Editor, ThePointerLeavingTheWindowEndsTheHover) {
+  Win32HostWindow parent(1300, 800);  // room for the pointer beside the editor
+  ASSERT_TRUE(open_editor(session, parent));
+  ASSERT_TRUE(shows(session, parent, point(centre(layout.header.accent_bar)), 0xFF0160));
+  const ui::Rect advanced = layout.header.view_buttons[1];
+  parent.move(static_cast<int>(centre(advanced).x), static_cast<int>(centre(advanced).y));
+  EXPECT_TRUE(shows(session, parent, fill_point(advanced), 0x2D3036)) << "hovered";
+  parent.move(1200, 750);  // over the host's window, off ours
+  EXPECT_TRUE(shows(session, parent, fill_point(advanced), 0x23262B)) << "idle again";
+  close_editor(session);
+}
+
 TEST_F(Win32Editor, TheGripAsksTheHostForASizeThatStopsAtTheMinimum) {
   const clap_plugin_gui_t* gui = session.plugin.ext().gui;
   const clap_plugin_t* p = session.plugin.plugin();
