@@ -73,9 +73,11 @@ test-threads: deps $(TSAN_BUILD)/build.ninja
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir $(TSAN_BUILD) \
 	  --output-on-failure -j $(JOBS) -R '^($(shell echo $(THREAD_TESTS) | tr ' ' '|'))$$'
 
-# Every window suite 20 times in a row while 4 CPU-bound processes compete for the cores.
-test-under-load: build
+# Every window suite, the Linux and the Windows build's, 20 times in a row while 4 CPU-bound
+# processes compete for the cores.
+test-under-load: build windows
 	@scripts/window-tests-under-load 20 $(BUILD)
+	@scripts/window-tests-under-load 20 $(WIN_BUILD)
 
 # Each fuzz target for FUZZ_SECONDS, keeping its corpus in build-asan/fuzz-corpus/ so that the
 # next run goes on from where this one stopped; a crash leaves its input and log beside it.
