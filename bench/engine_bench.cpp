@@ -11,7 +11,7 @@
 
 #include "common/dsp/isa.h"
 #include "common/dsp/testing/test_signals.h"
-#include "framework/clap/fpu_guard.h"
+#include "framework/plugin/fpu_guard.h"
 #include "tessork/core/engine.h"
 
 namespace {

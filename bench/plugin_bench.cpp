@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/dsp/testing/test_signals.h"
-#include "framework/clap/fpu_guard.h"
+#include "framework/plugin/fpu_guard.h"
 #include "framework/clap_host/audio_buffers.h"
 #include "framework/clap_host/bare_host.h"
 #include "framework/clap_host/input_event_list.h"

@@ -8,7 +8,13 @@ set(rules
   "plugins/common/ui|clap/|X11/|GL/|tessork/|framework/"
   "plugins/tessork/ui|clap/|X11/|GL/|framework/|tessork/plugin"
   "framework|tessork/|common/"
+  # The seam knows no format; each front knows only its own; the product knows no format.
+  "framework/plugin|clap/|vst3/|imgui|X11/|GL/"
+  "framework/clap|framework/vst3"
+  "framework/vst3|clap/|framework/clap"
+  "plugins/tessork/plugin|clap/|vst3/|framework/clap|framework/vst3"
   "framework/clap_host|tessork/|common/|imgui|X11/|GL/|framework/clap/|framework/editor/"
+  "framework/vst3_host|tessork/|common/|imgui|X11/|GL/|framework/vst3/|framework/editor/|+framework/vst3/interfaces/"
   # The renderer reaches plug-ins through the ABI alone (the extensions missing from the Debian
   # headers declared once, in the framework); its demo material uses the seeded test signals.
   "tools|tessork/|common/|framework/clap/|/tests/|+common/dsp/testing/|+framework/clap/ext_extra.h"
@@ -35,7 +41,7 @@ foreach(rule IN LISTS rules)
     file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS includes)
       # Engine tests run under the floating-point mode the framework gives every plug-in.
-      if(f MATCHES "/tests/" AND line MATCHES "framework/clap/fpu_guard\\.h")
+      if(f MATCHES "/tests/" AND line MATCHES "framework/plugin/fpu_guard\\.h")
         continue()
       endif()
       set(exempt FALSE)

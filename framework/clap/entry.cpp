@@ -6,8 +6,9 @@
 #include <memory>
 #include <mutex>
 
+#include "framework/clap/descriptor.h"
 #include "framework/clap/plugin_instance.h"
-#include "framework/clap/product.h"
+#include "framework/plugin/product.h"
 
 namespace fw {
 namespace {
@@ -29,7 +30,7 @@ std::uint32_t factory_count(const clap_plugin_factory_t*) {
 
 const clap_plugin_descriptor_t* factory_descriptor(const clap_plugin_factory_t*,
                                                    std::uint32_t index) {
-  return index == 0 ? product().descriptor : nullptr;
+  return index == 0 ? &clap_descriptor() : nullptr;
 }
 
 const clap_plugin_t* factory_create(const clap_plugin_factory_t*, const clap_host_t* host,
@@ -37,7 +38,7 @@ const clap_plugin_t* factory_create(const clap_plugin_factory_t*, const clap_hos
   const ProductInfo& info = product();
   if (!initialized() || host == nullptr || host->get_extension == nullptr ||
       !clap_version_is_compatible(host->clap_version) || plugin_id == nullptr ||
-      std::strcmp(plugin_id, info.descriptor->id) != 0) {
+      std::strcmp(plugin_id, info.clap_id) != 0) {
     return nullptr;
   }
   try {

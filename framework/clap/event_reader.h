@@ -7,14 +7,13 @@
 
 #include <clap/events.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 
-#include "framework/clap/processor.h"
 #include "framework/params/param_set.h"
+#include "framework/plugin/note_pieces.h"
+#include "framework/plugin/processor.h"
 
 namespace fw {
 
@@ -35,8 +34,7 @@ std::optional<NoteEvent> read_note(const clap_event_header_t& header, MidiNoteDe
 
 class BlockWalker {
  public:
-  // More notes than this in one piece cut the piece early, so none is lost.
-  static constexpr std::size_t kMaxNotes = 1024;
+  static constexpr std::size_t kMaxNotes = NotePieces::kMaxNotes;
 
   // Calls run(start, frames, notes) for consecutive pieces covering [0, frames); note offsets
   // are relative to the piece. Nothing happens for an empty block.
@@ -45,52 +43,26 @@ class BlockWalker {
   void reset() { midi_.reset(); }
 
  private:
-  template <typename Run>
-  void finish_piece(std::uint32_t end, Run& run);
-
-  std::array<NoteEvent, kMaxNotes> notes_{};  // offsets absolute in the block until a piece ends
-  std::size_t count_ = 0;
-  std::uint32_t start_ = 0;
+  NotePieces pieces_;
   MidiNoteDecoder midi_;
 };
 
 template <typename Run>
 void BlockWalker::walk(const clap_input_events_t* events, std::uint32_t frames, Run&& run) {
   if (frames == 0) return;
-  count_ = 0;
-  start_ = 0;
+  pieces_.start(frames);
   const std::uint32_t size =
       events != nullptr && events->size != nullptr ? events->size(events) : 0;
-  std::uint32_t last = 0;  // hosts must send events in time order; clamping keeps ours ordered
   for (std::uint32_t i = 0; i < size; ++i) {
     const clap_event_header_t* header = events->get(events, i);
     if (header == nullptr || header->space_id != CLAP_CORE_EVENT_SPACE_ID) continue;
-    const std::uint32_t time =
-        header->time < last ? last : (header->time < frames ? header->time : frames - 1);
     if (header->type == CLAP_EVENT_TRANSPORT) {
-      last = time;
-      if (time > start_) finish_piece(time, run);
+      pieces_.cut(header->time, run);
       continue;
     }
-    auto note = read_note(*header, midi_);
-    if (!note) continue;
-    last = time;
-    if (count_ == kMaxNotes && time > start_) finish_piece(time, run);
-    if (count_ == kMaxNotes) continue;  // more notes at one sample than the buffer holds
-    note->offset = time;
-    notes_[count_++] = *note;
+    if (auto note = read_note(*header, midi_)) pieces_.add(header->time, *note, run);
   }
-  finish_piece(frames, run);
-}
-
-template <typename Run>
-void BlockWalker::finish_piece(std::uint32_t end, Run& run) {
-  std::size_t due = 0;
-  while (due < count_ && notes_[due].offset < end) notes_[due++].offset -= start_;
-  run(start_, end - start_, std::span<const NoteEvent>(notes_.data(), due));
-  for (std::size_t i = due; i < count_; ++i) notes_[i - due] = notes_[i];
-  count_ -= due;
-  start_ = end;
+  pieces_.finish(run);
 }
 
 }  // namespace fw

@@ -9,7 +9,7 @@
 namespace fw {
 
 std::uint32_t PluginInstance::latency() const {
-  return initialized() && on_main() ? latency_.load() : 0;
+  return initialized() && on_main() ? core_.latency() : 0;
 }
 
 // No tail before the first block that asked to be kept alive, an infinite one after it.

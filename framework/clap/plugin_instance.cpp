@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "framework/clap/descriptor.h"
 #include "framework/clap/extension_tables.h"
-#include "framework/clap/fpu_guard.h"
+#include "framework/plugin/fpu_guard.h"
+#include "framework/plugin/output_sanitizer.h"
 
 namespace fw {
 namespace {
@@ -54,19 +55,11 @@ void plugin_on_main_thread(const clap_plugin_t* plugin) {
   if (auto* instance = self(plugin)) instance->on_main_thread();
 }
 
-// Whatever the processor produced, no NaN, infinity or subnormal reaches the host.
-void sanitize(float* samples, std::uint32_t frames) {
-  for (std::uint32_t i = 0; i < frames; ++i) {
-    const float magnitude = std::fabs(samples[i]);
-    if (!(magnitude >= FLT_MIN && magnitude <= FLT_MAX)) samples[i] = 0.0f;
-  }
-}
-
 }  // namespace
 
 PluginInstance::PluginInstance(const clap_host_t* host, const ProductInfo& product,
                                std::unique_ptr<Processor> processor)
-    : plugin_{product.descriptor,
+    : plugin_{&clap_descriptor(),
               this,
               plugin_init,
               plugin_destroy,
@@ -80,9 +73,9 @@ PluginInstance::PluginInstance(const clap_host_t* host, const ProductInfo& produ
               plugin_on_main_thread},
       host_(host),
       product_(product),
-      processor_(std::move(processor)),
-      params_(processor_->params()),
-      editor_(processor_->editor()) {}
+      core_(std::move(processor)),
+      params_(core_.params()),
+      editor_(core_.editor()) {}
 
 PluginInstance* PluginInstance::from(const clap_plugin_t* plugin) {
   // Our init function pointer tells our instances from foreign pointers.
@@ -132,17 +125,9 @@ bool PluginInstance::activate(double sample_rate, std::uint32_t min_frames,
   const AudioSetup setup{sample_rate, min_frames, max_frames, config_,
                          product_.configs[config_].channels};
   if (setup.channels < 1 || setup.channels > kMaxChannels) return false;
-  bool ok = false;
-  try {
-    const std::lock_guard lock(processor_lock_);
-    ok = processor_->initialize(setup);
-  } catch (...) {  // a processor that cannot allocate its buffers fails the activation
-    ok = false;
-  }
-  if (!ok) return false;
-  setup_ = setup;
-  const std::uint32_t latency = processor_->latency();
-  const bool changed = latency != latency_.exchange(latency);
+  const Outcome outcome = core_.initialize(setup);
+  if (outcome == Outcome::Failed) return false;
+  const bool changed = outcome == Outcome::LatencyChanged;
   walker_.reset();
   phase_ = Phase::Active;
   // Hosts accept a latency change only inside activate.
@@ -157,11 +142,7 @@ void PluginInstance::deactivate() {
 
 bool PluginInstance::start_processing() {
   if (phase_.load() != Phase::Active || !on_audio()) return false;
-  if (processor_lock_.try_lock()) {
-    const std::lock_guard lock(processor_lock_, std::adopt_lock);
-    const FpuGuard fpu;
-    processor_->reset();
-  }
+  core_.reset();
   phase_ = Phase::Processing;
   return true;
 }
@@ -175,17 +156,14 @@ void PluginInstance::reset() {
   const Phase phase = phase_.load();
   if ((phase != Phase::Active && phase != Phase::Processing) || !on_audio()) return;
   walker_.reset();
-  if (!processor_lock_.try_lock()) return;  // a state load holds it and resets afterwards
-  const std::lock_guard lock(processor_lock_, std::adopt_lock);
-  const FpuGuard fpu;
-  processor_->reset();
+  core_.reset();
 }
 
 clap_process_status PluginInstance::process(const clap_process_t* process) {
   if (process == nullptr || phase_.load() != Phase::Processing || !on_audio()) {
     return CLAP_PROCESS_ERROR;
   }
-  const std::uint32_t channels = setup_.channels;
+  const std::uint32_t channels = core_.setup().channels;
   const std::uint32_t frames = process->frames_count;
   if (process->audio_outputs_count < 1 || process->audio_outputs == nullptr)
     return CLAP_PROCESS_ERROR;
@@ -214,19 +192,18 @@ clap_process_status PluginInstance::process(const clap_process_t* process) {
 
   apply_param_events(process->in_events, params_);
   ProcessStatus status = ProcessStatus::Normal;
-  if (processor_lock_.try_lock()) {
-    const std::lock_guard lock(processor_lock_, std::adopt_lock);
+  core_.try_run([&](Processor& processor) {
     walker_.walk(process->in_events, frames,
                  [&](std::uint32_t start, std::uint32_t length, std::span<const NoteEvent> notes) {
                    std::array<float*, kMaxChannels> piece{};
                    for (std::uint32_t c = 0; c < channels; ++c) piece[c] = out.data32[c] + start;
-                   if (processor_->process(std::span(piece.data(), channels), length, notes) ==
+                   if (processor.process(std::span(piece.data(), channels), length, notes) ==
                        ProcessStatus::KeepAlive) {
                      status = ProcessStatus::KeepAlive;
                    }
                  });
-  }
-  for (std::uint32_t c = 0; c < channels; ++c) sanitize(out.data32[c], frames);
+  });
+  for (std::uint32_t c = 0; c < channels; ++c) sanitize_output(out.data32[c], frames);
   deliver_gestures(process->out_events);
   finish_process(status);
   return status == ProcessStatus::KeepAlive ? CLAP_PROCESS_CONTINUE

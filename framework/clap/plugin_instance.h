@@ -5,7 +5,7 @@
 //
 // Threads: the host's main thread creates, initialises, activates, saves and loads; the audio
 // thread starts, stops, resets and processes. The audio thread never waits: where a state load
-// holds the processor lock, the block passes its input through unprocessed.
+// holds the processor (see ProcessorHost), the block passes its input through unprocessed.
 #pragma once
 
 #include <clap/ext/audio-ports.h>
@@ -21,13 +21,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "framework/clap/event_reader.h"
 #include "framework/clap/ext_extra.h"
 #include "framework/clap/host_gestures.h"
-#include "framework/clap/product.h"
 #include "framework/editor/editor_session.h"
+#include "framework/plugin/processor_host.h"
+#include "framework/plugin/product.h"
 #include "framework/sync/gesture_queue.h"
 
 namespace fw {
@@ -110,7 +110,6 @@ class PluginInstance {
   bool initialized() const { return phase_.load() != Phase::Created; }
   // Main thread, after init: the calls that only read the description.
   bool may_describe() const { return initialized() && on_main(); }
-  void rebuild_after_load();
   void finish_process(ProcessStatus status);
   // Hands the editor's queued gestures to the host, oldest first. [process or flush]
   void deliver_gestures(const clap_output_events_t* out);
@@ -123,7 +122,7 @@ class PluginInstance {
   clap_plugin_t plugin_;
   const clap_host_t* host_;
   const ProductInfo& product_;
-  std::unique_ptr<Processor> processor_;
+  ProcessorHost core_;
   const ParamSet& params_;
 
   const clap_host_thread_check_t* host_thread_check_ = nullptr;
@@ -134,15 +133,11 @@ class PluginInstance {
 
   std::atomic<Phase> phase_{Phase::Created};
   std::uint32_t config_ = 0;
-  AudioSetup setup_;
-  std::atomic<std::uint32_t> latency_{0};
   std::atomic<bool> tail_infinite_{false};
-  // Serialises the processor's initialize, reset and process; the audio thread only tries it.
-  std::mutex processor_lock_;
   BlockWalker walker_;
 
   // The editor: its delegate for the instance's life, a session while the host holds a GUI.
-  std::shared_ptr<EditorDelegate> editor_;
+  const std::shared_ptr<EditorDelegate>& editor_;
   const clap_host_gui_t* host_gui_ = nullptr;
   GestureQueue gestures_;
   HostGestures host_gestures_{params_, gestures_};

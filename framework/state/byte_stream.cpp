@@ -5,9 +5,9 @@
 namespace fw {
 namespace {
 
-bool write_all(const clap_ostream_t* stream, const char* data, std::uint64_t size) {
+bool write_all(StateWriter& stream, const char* data, std::uint64_t size) {
   while (size > 0) {
-    const std::int64_t written = stream->write(stream, data, size);
+    const std::int64_t written = stream.write_some(data, size);
     if (written <= 0 || static_cast<std::uint64_t>(written) > size) return false;
     data += written;
     size -= static_cast<std::uint64_t>(written);
@@ -15,9 +15,9 @@ bool write_all(const clap_ostream_t* stream, const char* data, std::uint64_t siz
   return true;
 }
 
-bool read_all(const clap_istream_t* stream, char* data, std::uint64_t size) {
+bool read_all(StateReader& stream, char* data, std::uint64_t size) {
   while (size > 0) {
-    const std::int64_t got = stream->read(stream, data, size);
+    const std::int64_t got = stream.read_some(data, size);
     if (got <= 0 || static_cast<std::uint64_t>(got) > size) return false;
     data += got;
     size -= static_cast<std::uint64_t>(got);
@@ -27,8 +27,7 @@ bool read_all(const clap_istream_t* stream, char* data, std::uint64_t size) {
 
 }  // namespace
 
-bool write_framed(const clap_ostream_t* stream, std::string_view body) {
-  if (stream == nullptr || stream->write == nullptr) return false;
+bool write_framed(StateWriter& stream, std::string_view body) {
   std::array<char, 8> header{};
   std::uint64_t length = body.size();
   for (auto& byte : header) {
@@ -39,8 +38,7 @@ bool write_framed(const clap_ostream_t* stream, std::string_view body) {
          write_all(stream, body.data(), body.size());
 }
 
-std::optional<std::string> read_framed(const clap_istream_t* stream) {
-  if (stream == nullptr || stream->read == nullptr) return std::nullopt;
+std::optional<std::string> read_framed(StateReader& stream) {
   std::array<char, 8> header{};
   if (!read_all(stream, header.data(), header.size())) return std::nullopt;
   std::uint64_t length = 0;

@@ -4,20 +4,20 @@
 // [main]
 #pragma once
 
-#include <clap/stream.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "framework/state/state_stream.h"
 
 namespace fw {
 
 // Far above any real state (a few kilobytes), far below what a host could not spare.
 inline constexpr std::uint64_t kMaxStateBytes = std::uint64_t{1} << 20;
 
-bool write_framed(const clap_ostream_t* stream, std::string_view body);
+bool write_framed(StateWriter& stream, std::string_view body);
 // Nothing on a short read, a stream error or a length above kMaxStateBytes.
-std::optional<std::string> read_framed(const clap_istream_t* stream);
+std::optional<std::string> read_framed(StateReader& stream);
 
 }  // namespace fw

@@ -4,12 +4,12 @@
 
 namespace fw {
 
-bool save_state(const clap_ostream_t* stream, std::string_view version, const ParamSet& params,
+bool save_state(StateWriter& stream, std::string_view version, const ParamSet& params,
                 const Fields& fields) {
   return write_framed(stream, encode_state(version, params, fields));
 }
 
-std::optional<Fields> load_state(const clap_istream_t* stream, const ParamSet& params) {
+std::optional<Fields> load_state(StateReader& stream, const ParamSet& params) {
   const auto body = read_framed(stream);
   if (!body) return std::nullopt;
   auto decoded = decode_state(*body, params);

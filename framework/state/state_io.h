@@ -4,18 +4,17 @@
 // [main]
 #pragma once
 
-#include <clap/stream.h>
-
 #include <optional>
 #include <string_view>
 
 #include "framework/params/param_set.h"
 #include "framework/state/state_codec.h"
+#include "framework/state/state_stream.h"
 
 namespace fw {
 
-bool save_state(const clap_ostream_t* stream, std::string_view version, const ParamSet& params,
+bool save_state(StateWriter& stream, std::string_view version, const ParamSet& params,
                 const Fields& fields);
-std::optional<Fields> load_state(const clap_istream_t* stream, const ParamSet& params);
+std::optional<Fields> load_state(StateReader& stream, const ParamSet& params);
 
 }  // namespace fw

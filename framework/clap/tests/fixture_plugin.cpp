@@ -7,17 +7,14 @@
 //                                                every sample: On key+velocity/2, Off 1000+key,
 //                                                Choke 2000+key, -1 before any
 // Field "label" round-trips any text. Sample rates outside 8 kHz..768 kHz are refused.
-#include <clap/entry.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "framework/clap/entry.h"
-#include "framework/clap/product.h"
 #include "framework/params/param.h"
+#include "framework/plugin/product.h"
 
 namespace {
 
@@ -99,32 +96,31 @@ class Fixture final : public fw::Processor {
   std::string label_ = "fixture";
 };
 
-const char* kFeatures[] = {"audio-effect", "stereo", "mono", nullptr};
-
-const clap_plugin_descriptor_t kDescriptor = {fw::kClapVersion,
-                                              "dev.framework.fixture",
-                                              "Fixture",
-                                              "Framework",
-                                              "",
-                                              nullptr,
-                                              nullptr,
-                                              "1.0.0",
-                                              "Gain behind a delay line, for framework tests",
-                                              kFeatures};
+constexpr std::array<const char*, 3> kFeatures = {"audio-effect", "stereo", "mono"};
 
 constexpr std::array<fw::AudioConfig, 2> kConfigs = {{{"Stereo", 2}, {"Mono", 1}}};
 
 constexpr std::array<fw::RemotePage, 1> kPages = {
     {{"Fixture", "Main", {"gain", "steps", "bypass", "mode", "", "", "", ""}}}};
 
-const fw::ProductInfo kProduct = {&kDescriptor, kConfigs, "Note Input", kPages,
-                                  [] { return std::unique_ptr<fw::Processor>(new Fixture()); }};
+const fw::ProductInfo kProduct = {
+    .name = "Fixture",
+    .vendor = "Framework",
+    .url = "",
+    .version = "1.0.0",
+    .description = "Gain behind a delay line, for framework tests",
+    .features = kFeatures,
+    .clap_id = "dev.framework.fixture",
+    .vst3_class_id = {0x6A1C0D2E, 0x3B4F4A51, 0x9E27C8D0, 0x15F3B7A9},
+    .vst3_subcategories = "Fx",
+    .configs = kConfigs,
+    .note_input = "Note Input",
+    .pages = kPages,
+    .create = [] { return std::unique_ptr<fw::Processor>(new Fixture()); },
+};
 
 }  // namespace
 
 const fw::ProductInfo& fw::product() {
   return kProduct;
 }
-
-extern "C" CLAP_EXPORT const clap_plugin_entry_t clap_entry = {
-    fw::kClapVersion, fw::entry_init, fw::entry_deinit, fw::entry_get_factory};

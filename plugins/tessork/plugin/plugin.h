@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-#include "framework/clap/processor.h"
+#include "framework/plugin/processor.h"
 #include "tessork/core/engine.h"
 #include "tessork/plugin/plugin_params.h"
 #include "tessork/plugin/telemetry_queue.h"

@@ -1,32 +1,18 @@
-// What hosts learn about Tessork before creating it: descriptor, audio configurations, note input
-// and remote-control pages.
+// What hosts learn about Tessork before creating it: its names and ids, audio configurations,
+// note input and remote-control pages.
 //
 // Remote-control pages: the first holds the six knobs of the editor's MAIN view plus Bypass and
 // Pitch source, the controls a first result needs; the others reach every remaining parameter,
-// grouped as the editor groups them. Unused slots hold CLAP_INVALID_ID and always come last.
+// grouped as the editor groups them. Unused slots always come last.
 #include <array>
 #include <memory>
 
-#include "framework/clap/entry.h"
-#include "framework/clap/product.h"
+#include "framework/plugin/product.h"
 #include "tessork/plugin/plugin.h"
 
 namespace {
 
-const char* kFeatures[] = {"audio-effect", "compressor", "stereo", "mono", nullptr};
-
-const clap_plugin_descriptor_t kDescriptor = {
-    fw::kClapVersion,
-    "com.drovemill.harmonic.tessork",
-    "Tessork",
-    "Drovemill",
-    "",
-    nullptr,
-    nullptr,
-    TESSORK_VERSION,
-    "Upward and downward compression in bands set by harmonic number, the same on every note",
-    kFeatures,
-};
+constexpr std::array<const char*, 4> kFeatures = {"audio-effect", "compressor", "stereo", "mono"};
 
 constexpr std::array<fw::AudioConfig, 2> kConfigs = {{{"Stereo", 2}, {"Mono", 1}}};
 
@@ -38,9 +24,23 @@ constexpr std::array<fw::RemotePage, 3> kPages = {{
     {"Tessork", "Pitch", {"source", "note", "scale", "bends", "smooth", "gate", "", ""}},
 }};
 
-const fw::ProductInfo kProduct = {&kDescriptor, kConfigs, "Note Input", kPages, [] {
-                                    return std::unique_ptr<fw::Processor>(new tessork::Plugin());
-                                  }};
+const fw::ProductInfo kProduct = {
+    .name = "Tessork",
+    .vendor = "Drovemill",
+    .url = "",
+    .version = TESSORK_VERSION,
+    .description =
+        "Upward and downward compression in bands set by harmonic number, the same on every note",
+    .features = kFeatures,
+    .clap_id = "com.drovemill.harmonic.tessork",
+    // Projects and presets in VST3 hosts name the plug-in by this id: it never changes.
+    .vst3_class_id = {0x42CDD51F, 0x15004DAC, 0x8CBDE339, 0x6ACDB0A4},
+    .vst3_subcategories = "Fx|Dynamics",
+    .configs = kConfigs,
+    .note_input = "Note Input",
+    .pages = kPages,
+    .create = [] { return std::unique_ptr<fw::Processor>(new tessork::Plugin()); },
+};
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/clap/fpu_guard.h"
+#include "framework/plugin/fpu_guard.h"
 #include "tessork/core/pitch_follow.h"
 #include "tessork/core/tests/isa_param.h"
 #include "tessork/core/tests/reference/reference_crossover.h"

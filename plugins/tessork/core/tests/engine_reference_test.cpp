@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/dsp/testing/test_signals.h"
-#include "framework/clap/fpu_guard.h"
+#include "framework/plugin/fpu_guard.h"
 #include "tessork/core/engine.h"
 #include "tessork/core/tests/isa_param.h"
 #include "tessork/core/tests/reference/reference_engine.h"

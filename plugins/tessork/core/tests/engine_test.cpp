@@ -10,7 +10,7 @@
 
 #include "common/dsp/pitch.h"
 #include "common/dsp/testing/test_signals.h"
-#include "framework/clap/fpu_guard.h"
+#include "framework/plugin/fpu_guard.h"
 #include "tessork/core/tests/offline_render.h"
 
 namespace tessork {

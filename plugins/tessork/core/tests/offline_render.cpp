@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/clap/fpu_guard.h"
+#include "framework/plugin/fpu_guard.h"
 #include "tessork/core/engine.h"
 
 namespace tessork {

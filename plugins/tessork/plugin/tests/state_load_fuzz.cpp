@@ -18,19 +18,18 @@
 
 namespace {
 
-struct Stream {
+struct Stream final : fw::StateReader {
+  std::int64_t read_some(void* buffer, std::uint64_t size) override {
+    const std::size_t n = std::min<std::size_t>({size, chunk, bytes.size() - position});
+    std::memcpy(buffer, bytes.data() + position, n);
+    position += n;
+    return static_cast<std::int64_t>(n);
+  }
+
   std::string bytes;
   std::size_t position = 0;
   std::size_t chunk = 1;
 };
-
-std::int64_t read(const clap_istream_t* stream, void* buffer, std::uint64_t size) {
-  auto* s = static_cast<Stream*>(stream->ctx);
-  const std::size_t n = std::min<std::size_t>({size, s->chunk, s->bytes.size() - s->position});
-  std::memcpy(buffer, s->bytes.data() + s->position, n);
-  s->position += n;
-  return static_cast<std::int64_t>(n);
-}
 
 std::string framed(const std::string& body) {
   std::string bytes(8, '\0');
@@ -84,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   subject.restore_defaults();
   const auto before = subject.snapshot();
-  const clap_istream_t input{&stream, read};
-  const auto fields = fw::load_state(&input, subject.set);
+  const auto fields = fw::load_state(stream, subject.set);
   if (!fields) {
     if (subject.snapshot() != before) std::abort();  // a failed load changed something
     return 0;

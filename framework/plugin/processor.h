@@ -1,7 +1,7 @@
 // The seam between the framework and a product: what a plug-in implements so the framework can
-// answer the host for it. The framework owns every CLAP detail (threads, lifecycle, events,
-// buffers, streams); a Processor sees channel buffers processed in place, note events in time
-// order and plain calls.
+// answer the host for it, whatever the plug-in format. Each format's front owns its details
+// (threads, lifecycle, events, buffers, streams); a Processor sees channel buffers processed in
+// place, note events in time order and plain calls.
 //
 // The framework serialises initialize, reset and process on one lock, runs reset and process
 // with flush-to-zero on, and never calls process before a successful initialize.

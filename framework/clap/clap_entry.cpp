@@ -1,4 +1,4 @@
-// The one symbol Tessork.clap exports.
+// The one symbol a .clap exports, compiled into each plug-in module.
 #include <clap/entry.h>
 
 #include "framework/clap/entry.h"
