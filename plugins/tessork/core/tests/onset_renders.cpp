@@ -1,8 +1,8 @@
 #include "tessork/core/tests/onset_renders.h"
 
 #include <bit>
+#include <cmath>
 
-#include "common/dsp/testing/test_signals.h"
 #include "tessork/core/tests/offline_render.h"
 
 namespace tessork::test {
@@ -16,9 +16,11 @@ Settings onset_settings(const OnsetCase& c) {
 }
 
 std::vector<float> onset_input(const OnsetCase& c) {
-  std::vector<float> in(kSilenceFrames, 0.0f);
-  const std::vector<float> saw = dsp::test::saw(c.hz, kOnsetSampleRate, kNoteFrames, 0.5);
-  in.insert(in.end(), saw.begin(), saw.end());
+  std::vector<float> in(kSilenceFrames + kNoteFrames, 0.0f);
+  for (std::size_t i = 0; i < kNoteFrames; ++i) {
+    const double phase = static_cast<double>(i) * c.hz / kOnsetSampleRate;
+    in[kSilenceFrames + i] = static_cast<float>(0.5 * (2.0 * (phase - std::floor(phase)) - 1.0));
+  }
   return in;
 }
 

@@ -1,7 +1,8 @@
 // A held note after one second of silence through a fresh engine, and the compact summary by
 // which such a render is compared with one recorded from an earlier build.
 //
-// The note is a band-limited saw of amplitude 0.5 (−6 dBFS; its overshoot peaks at −4.6 dBFS).
+// The note is a plain saw from −0.5 to 0.5 (−6 dBFS), starting at −0.5: made with nothing but
+// IEEE arithmetic and floor, so its samples have the same bits on every system and C library.
 // The summary covers 30 windows of 100 ms from the frame where the note leaves the delay; per
 // window a 64-bit FNV-1a hash of the samples' bits, which tells equal from not, and the sum of
 // the samples times a fixed ±1 sequence, whose difference between two renders is close to
