@@ -2,18 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <numbers>
 
 namespace render {
 namespace {
 
 constexpr double kWindowSeconds = 0.085;
-
-std::mutex& planner_lock() {
-  static std::mutex lock;
-  return lock;
-}
 
 }  // namespace
 
@@ -36,7 +30,10 @@ BandSpectrum::BandSpectrum(uint32_t channels, int sample_rate)
       hann_(layout_.window),
       history_(channels, std::vector<float>(layout_.window, 0.0f)),
       next_due_(layout_.window / 2),
-      bin_power_(layout_.window / 2 + 1) {
+      bin_power_(layout_.window / 2 + 1),
+      fft_(layout_.window / 2, false),
+      fft_in_(layout_.window),
+      fft_out_(layout_.window / 2) {
   const size_t n = layout_.window;
   for (size_t i = 0; i < n; ++i) {
     hann_[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / n);
@@ -55,19 +52,6 @@ BandSpectrum::BandSpectrum(uint32_t channels, int sample_rate)
     }
     row_bins_.emplace_back(first, last);
   }
-  fft_in_ = fftw_alloc_real(n);
-  fft_out_ = fftw_alloc_complex(bins);
-  const std::lock_guard lock(planner_lock());
-  plan_ = fftw_plan_dft_r2c_1d(static_cast<int>(n), fft_in_, fft_out_, FFTW_ESTIMATE);
-}
-
-BandSpectrum::~BandSpectrum() {
-  {
-    const std::lock_guard lock(planner_lock());
-    fftw_destroy_plan(plan_);
-  }
-  fftw_free(fft_in_);
-  fftw_free(fft_out_);
 }
 
 void BandSpectrum::add(const float* interleaved, size_t frames) {
@@ -99,10 +83,11 @@ void BandSpectrum::measure_column() {
       const size_t at = ring_pos_ + i < n ? ring_pos_ + i : ring_pos_ + i - n;
       fft_in_[i] = ring[at] * hann_[i];
     }
-    fftw_execute(plan_);
-    for (size_t k = 0; k < bin_power_.size(); ++k) {
-      bin_power_[k] += fft_out_[k][0] * fft_out_[k][0] + fft_out_[k][1] * fft_out_[k][1];
-    }
+    fft_.transform_real(fft_in_.data(), fft_out_.data());
+    // The real-valued DC and Nyquist bins share the first complex slot.
+    bin_power_[0] += fft_out_[0].real() * fft_out_[0].real();
+    bin_power_[n / 2] += fft_out_[0].imag() * fft_out_[0].imag();
+    for (size_t k = 1; k < n / 2; ++k) bin_power_[k] += std::norm(fft_out_[k]);
   }
   for (const auto& [first, last] : row_bins_) {
     double sum = 0;

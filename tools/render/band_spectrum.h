@@ -4,11 +4,14 @@
 // the power of two nearest 85 ms at other rates, so every rate sees the same resolution) with
 // 75 % overlap. Column j is centred on frame j·hop, with silence before the start and after
 // the end, so the columns line up with the file's time axis. The channels' powers add, so
-// a stereo pair never cancels. Plans come from FFTW, made under one process-wide lock because
-// FFTW's planner is not thread-safe; executing a plan is. [one thread per instance]
+// a stereo pair never cancels. A bin's power is |X_k|² of the unnormalised DFT
+// X_k = Σ_t x_t·w_t·e^(−2πj·tk/N). The FFT is KissFFT's header-only template, in double
+// precision so that its rounding stays far below the float the powers are kept in; each
+// instance has its own, so nothing is shared between threads. [one thread per instance]
 
-#include <fftw3.h>
+#include <kissfft/kissfft.hh>
 
+#include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,9 +37,6 @@ struct BandLayout {
 class BandSpectrum {
  public:
   BandSpectrum(uint32_t channels, int sample_rate);
-  ~BandSpectrum();
-  BandSpectrum(const BandSpectrum&) = delete;
-  BandSpectrum& operator=(const BandSpectrum&) = delete;
 
   void add(const float* interleaved, size_t frames);
   // Measures the columns still owed: every column centred inside the frames added.
@@ -61,9 +61,10 @@ class BandSpectrum {
   uint64_t next_due_;  // pushed_ at which the next column's window is complete
   std::vector<std::pair<size_t, size_t>> row_bins_;  // [first, last) bins summed per row
   std::vector<double> bin_power_;
-  double* fft_in_;
-  fftw_complex* fft_out_;
-  fftw_plan plan_;
+  // A real transform of `window` points runs as a complex one of window / 2.
+  kissfft<double> fft_;
+  std::vector<double> fft_in_;
+  std::vector<std::complex<double>> fft_out_;
   std::vector<float> powers_;
 };
 
