@@ -1,7 +1,7 @@
 // What the shipped files ask of the system that runs them, read from the files themselves. Each
 // carries its own C++ runtime and needs only libraries every desktop has: on Linux no glibc newer
 // than 2.34, so one Tessork.clap loads on RHEL 9, Ubuntu 22.04, Debian 12 and anything newer, and
-// tessork-render runs there given libsndfile, FFTW and cairo; on Windows only Windows' own DLLs.
+// tessork-render runs there given libsndfile and cairo; on Windows only Windows' own DLLs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,8 +46,7 @@ std::set<std::string> glibc_and(std::set<std::string> more) {
 }
 const Shipped kShipped[] = {
     {TESSORK_CLAP_PATH, glibc_and({"libX11.so.6", "libGLX.so.0", "libOpenGL.so.0"})},
-    {TESSORK_RENDER_PATH,
-     glibc_and({"libsndfile.so.1", "libfftw3.so.3", "libcairo.so.2", "libfontconfig.so.1"})},
+    {TESSORK_RENDER_PATH, glibc_and({"libsndfile.so.1", "libcairo.so.2", "libfontconfig.so.1"})},
 };
 #endif
 
