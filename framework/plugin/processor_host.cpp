@@ -64,4 +64,12 @@ Outcome ProcessorHost::load(StateReader& stream, bool rebuild) {
   return latency != latency_.exchange(latency) ? Outcome::LatencyChanged : Outcome::Done;
 }
 
+bool ProcessorHost::check(StateReader& stream) const {
+  try {
+    return check_state(stream, params_);
+  } catch (...) {  // out of memory
+    return false;
+  }
+}
+
 }  // namespace fw

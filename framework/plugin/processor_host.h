@@ -55,6 +55,8 @@ class ProcessorHost {
   // [main] All or nothing: a stream that fails or holds no valid state changes nothing. With
   // `rebuild` (the front is active) the processor is initialised again for its setup and reset.
   Outcome load(StateReader& stream, bool rebuild);
+  // [main] Whether the stream holds a state load would take; changes nothing.
+  bool check(StateReader& stream) const;
 
  private:
   std::unique_ptr<Processor> processor_;

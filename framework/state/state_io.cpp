@@ -18,4 +18,9 @@ std::optional<Fields> load_state(StateReader& stream, const ParamSet& params) {
   return std::move(decoded->fields);
 }
 
+bool check_state(StateReader& stream, const ParamSet& params) {
+  const auto body = read_framed(stream);
+  return body && decode_state(*body, params).has_value();
+}
+
 }  // namespace fw

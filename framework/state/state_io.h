@@ -16,5 +16,7 @@ namespace fw {
 bool save_state(StateWriter& stream, std::string_view version, const ParamSet& params,
                 const Fields& fields);
 std::optional<Fields> load_state(StateReader& stream, const ParamSet& params);
+// Whether load_state would succeed on the stream; changes nothing.
+bool check_state(StateReader& stream, const ParamSet& params);
 
 }  // namespace fw
