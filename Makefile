@@ -109,10 +109,15 @@ bench-windows: build windows
 dist: build windows
 	@scripts/dist $(BUILD) $(WIN_BUILD)
 
-# Linux CLAP hosts look in ~/.clap.
+# Linux CLAP hosts look in ~/.clap, VST3 hosts in ~/.vst3. The bundle is copied, not linked:
+# some hosts follow no links into their plug-in folders.
+VST3_BINARY := Tessork.vst3/Contents/x86_64-linux/Tessork.so
 install: build
 	install -D -m 0755 $(BUILD)/plugins/tessork/plugin/Tessork.clap $(HOME)/.clap/Tessork.clap
 	@echo "installed $(HOME)/.clap/Tessork.clap"
+	rm -rf $(HOME)/.vst3/Tessork.vst3
+	install -D -m 0755 $(BUILD)/plugins/tessork/plugin/$(VST3_BINARY) $(HOME)/.vst3/$(VST3_BINARY)
+	@echo "installed $(HOME)/.vst3/Tessork.vst3"
 
 format:
 	find framework plugins tools bench tests -name '*.h' -o -name '*.cpp' | xargs clang-format -i

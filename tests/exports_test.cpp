@@ -1,8 +1,9 @@
-// What Tessork.clap offers the host, read from the built file: clap_entry and nothing else. Any
-// other symbol (a static library's globals, an inline function of a header shared with the host,
+// What Tessork.clap and Tessork.vst3 offer the host, read from the built files: each format's
+// entry points and nothing else. Any other symbol (a static library's globals, an inline function of a header shared with the host,
 // the C++ runtime it carries) could bind to the host's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,26 @@ std::string join(const std::vector<std::string>& items) {
   return text;
 }
 
-LibraryImage built() {
-  const ReadImage image = read_library_image(TESSORK_CLAP_PATH);
-  EXPECT_EQ(image.error, "") << TESSORK_CLAP_PATH;
+LibraryImage built(const char* path) {
+  const ReadImage image = read_library_image(path);
+  EXPECT_EQ(image.error, "") << path;
   return image.value;
 }
 
 TEST(Exports, OnlyClapEntryIsExported) {
-  const LibraryImage image = built();
+  const LibraryImage image = built(TESSORK_CLAP_PATH);
   EXPECT_EQ(image.exports, std::vector<std::string>{"clap_entry"}) << join(image.exports);
+}
+
+TEST(Exports, OnlyTheVst3EntryPointsAreExported) {
+#ifdef _WIN32
+  const std::vector<std::string> expected = {"ExitDll", "GetPluginFactory", "InitDll"};
+#else
+  const std::vector<std::string> expected = {"GetPluginFactory", "ModuleEntry", "ModuleExit"};
+#endif
+  std::vector<std::string> exports = built(TESSORK_VST3_PATH).exports;
+  std::sort(exports.begin(), exports.end());
+  EXPECT_EQ(exports, expected) << join(exports);
 }
 
 TEST(LibraryImage, DamagedFilesAreErrors) {

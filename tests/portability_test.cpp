@@ -1,6 +1,6 @@
 // What the shipped files ask of the system that runs them, read from the files themselves. Each
 // carries its own C++ runtime and needs only libraries every desktop has: on Linux no glibc newer
-// than 2.34, so one Tessork.clap loads on RHEL 9, Ubuntu 22.04, Debian 12 and anything newer, and
+// than 2.34, so one Tessork.clap or Tessork.vst3 loads on RHEL 9, Ubuntu 22.04, Debian 12 and anything newer, and
 // tessork-render runs there given libsndfile and cairo; on Windows only Windows' own DLLs.
 #include <gtest/gtest.h>
 
@@ -35,6 +35,7 @@ struct Shipped {
 // window, drawing and OpenGL libraries, which every Windows has.
 const Shipped kShipped[] = {
     {TESSORK_CLAP_PATH, {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll", "opengl32.dll"}},
+    {TESSORK_VST3_PATH, {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll", "opengl32.dll"}},
 };
 #else
 // glibc (with its dynamic loader, which serves thread-local storage); the C++ runtime and libgcc
@@ -46,6 +47,7 @@ std::set<std::string> glibc_and(std::set<std::string> more) {
 }
 const Shipped kShipped[] = {
     {TESSORK_CLAP_PATH, glibc_and({"libX11.so.6", "libGLX.so.0", "libOpenGL.so.0"})},
+    {TESSORK_VST3_PATH, glibc_and({"libX11.so.6", "libGLX.so.0", "libOpenGL.so.0"})},
     {TESSORK_RENDER_PATH, glibc_and({"libsndfile.so.1", "libcairo.so.2", "libfontconfig.so.1"})},
 };
 #endif
