@@ -7,10 +7,15 @@ namespace tessork {
 
 using dsp::simd::F4;
 
+namespace {
+constexpr dsp::simd::I4 kAllRising = {-1, -1, -1, -1};
+}  // namespace
+
 BandDynamics::BandDynamics(float sample_rate, std::uint32_t window_capacity)
     : sample_rate_(sample_rate),
       window_(window_capacity),
       level_db_(dsp::simd::splat(kSilenceDb)),
+      rising_(kAllRising),
       attack_(dsp::simd::splat(1.0f)),
       release_(dsp::simd::splat(1.0f)) {}
 
@@ -25,6 +30,7 @@ void BandDynamics::set_time(float time_percent) {
 void BandDynamics::reset() {
   window_.clear();
   level_db_ = dsp::simd::splat(kSilenceDb);
+  rising_ = kAllRising;
   gain_db_ = F4{};
 }
 

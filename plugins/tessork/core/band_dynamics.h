@@ -3,7 +3,11 @@
 //
 // Each band's energy ((x² + y²) / 2 in stereo, so a stereo pair of one signal reads like mono)
 // is averaged over one period of the band pitch, turned into dB (+ drive), smoothed with attack
-// and release times that are longer for lower bands, and mapped through the gain law. The band's
+// and release times that are longer for lower bands, and mapped through the gain law. A band
+// whose smoothed level is below the lift fade (−84 dB, where the law gives 0 dB) is silent, not
+// quiet: it is `rising`, and takes its measured level at once for as long as that level does not
+// fall, so a note after silence starts at its own level instead of climbing from −120 dB through
+// the lift zone (up to +24 dB for 20 to 40 ms). The first fall clears `rising`. The band's
 // factor is G = 1 + depth · (10^(gdb / 20) · g − 1): depth 0 leaves the plain crossover sum, with
 // band gains g included in the blend and so without effect. Levels are mean-square dB re full
 // scale: a full-scale sine reads about −3 dB. [audio thread]
@@ -42,7 +46,8 @@ class BandDynamics {
   // `time` in percent scales every attack and release time.
   void set_time(float time_percent);
   void set_window_length(std::uint32_t length) { window_.set_next_length(length); }
-  // Clears the window, levels and gains; window length and coefficients stay.
+  // Clears the window, levels and gains and sets every band rising, as at construction; window
+  // length and coefficients stay.
   void reset();
 
   // A run of frames, in passes over the run: a frame's level, gain and factor do not wait for the
@@ -63,6 +68,7 @@ class BandDynamics {
   float sample_rate_;
   BandWindow<dsp::simd::F4> window_;
   dsp::simd::F4 level_db_;
+  dsp::simd::I4 rising_;  // all bits set in a lane that takes its measured level at once
   dsp::simd::F4 gain_db_{};
   dsp::simd::F4 attack_;
   dsp::simd::F4 release_;

@@ -40,6 +40,7 @@ template <class V>
 template <class V>
 [[gnu::always_inline]] inline void BandDynamics::step_run_as(BandRun& run, bool stereo) {
   using dsp::simd::F4;
+  using dsp::simd::I4;
   constexpr std::size_t kGroup = sizeof(V) / sizeof(F4);  // frames per vector
   const std::size_t n = run.frames;
   std::array<F4, BandRun::kMaxFrames> value;
@@ -75,18 +76,26 @@ template <class V>
   // Attack and release: rising levels use the attack coefficient. With four or eight lanes both
   // products are made and one is chosen, so the comparison stays off the chain from one frame's
   // level to the next. AVX-512 would merge the second product into the first under a mask, a
-  // longer chain than choosing the coefficient first.
+  // longer chain than choosing the coefficient first. A band below the lift fade takes its
+  // measured level at once for as long as that level does not fall: the smoothed level is made
+  // anyway and the choice comes last, one select more on the chain.
   F4 level = level_db_;
+  I4 rising = rising_;
   for (f = 0; f < n; ++f) {
-    const F4 step = value[f] - level;
+    const F4 target = value[f];
+    const F4 step = target - level;
+    F4 smoothed;
     if constexpr (kGroup == 4) {
-      level += step * (level < value[f] ? attack_ : release_);
+      smoothed = level + step * (level < target ? attack_ : release_);
     } else {
-      level += level < value[f] ? step * attack_ : step * release_;
+      smoothed = level + (level < target ? step * attack_ : step * release_);
     }
+    rising = (rising | (level < GainLaw::kFadeBottom)) & (level <= target);
+    level = rising ? target : smoothed;
     value[f] = level;
   }
   level_db_ = level;
+  rising_ = rising;
   // Gain law and factor, kGroup frames at a time; the last frame's gain is the telemetry's.
   std::array<F4, BandRun::kMaxFrames> factor;
   for (f = 0; f + kGroup <= n; f += kGroup) {

@@ -117,21 +117,21 @@ TEST(BandDynamics, AttackOnRiseReleaseOnFall) {
   const BandInputs in{0.0f, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
   const std::array<float, 4> loud = {0.5f, 0.5f, 0.5f, 0.5f};
   const std::array<float, 4> zero{};
+  // The window has length 1: L = 10 log10(0.25) for every band, taken at once out of silence.
   step(d, lanes(loud), false, in);
-  // The window has length 1: L = 10 log10(0.25) for every band, reached with the attack
-  // coefficient.
   const float target = 10.0f * std::log10(0.25f + 1e-12f);
-  for (std::size_t b = 0; b < 4; ++b) {
-    const float a = one_pole_coefficient(BandDynamics::kAttackMs[b], 48000.0);
-    EXPECT_NEAR(d.levels_db()[b], -120.0f + (target + 120.0f) * a, 1e-3f) << b;
-  }
-  for (int i = 0; i < 48000; ++i) step(d, lanes(loud), false, in);
   const auto settled = d.levels_db();
   step(d, lanes(zero), false, in);
   const float silent = 10.0f * std::log10(1e-12f);
   for (std::size_t b = 0; b < 4; ++b) {
     const float r = one_pole_coefficient(BandDynamics::kReleaseMs[b], 48000.0);
     EXPECT_NEAR(d.levels_db()[b], settled[b] + (silent - settled[b]) * r, 1e-3f) << b;
+  }
+  const auto fallen = d.levels_db();
+  step(d, lanes(loud), false, in);
+  for (std::size_t b = 0; b < 4; ++b) {
+    const float a = one_pole_coefficient(BandDynamics::kAttackMs[b], 48000.0);
+    EXPECT_NEAR(d.levels_db()[b], fallen[b] + (target - fallen[b]) * a, 1e-3f) << b;
   }
 }
 
@@ -141,13 +141,86 @@ TEST(BandDynamics, TimeScalesAttackAndRelease) {
   slow.set_time(1000.0f);
   const BandInputs in{0.0f, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
   const std::array<float, 4> loud = {0.5f, 0.5f, 0.5f, 0.5f};
-  step(fast, lanes(loud), false, in);
-  step(slow, lanes(loud), false, in);
+  const std::array<float, 4> zero{};
   const float target = 10.0f * std::log10(0.25f + 1e-12f);
-  EXPECT_NEAR(fast.levels_db()[0], -120.0f + (target + 120.0f) * one_pole_coefficient(3.0, 48000.0),
-              1e-3f);
-  EXPECT_NEAR(slow.levels_db()[0],
-              -120.0f + (target + 120.0f) * one_pole_coefficient(300.0, 48000.0), 1e-3f);
+  const float silent = 10.0f * std::log10(1e-12f);
+  struct Row {
+    const char* name;
+    BandDynamics& d;
+    double attack_ms, release_ms;  // band 1
+  };
+  const std::array<Row, 2> kRows = {{{"10 %", fast, 3.0, 20.0}, {"1000 %", slow, 300.0, 2000.0}}};
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    step(row.d, lanes(loud), false, in);  // taken at once out of silence
+    step(row.d, lanes(zero), false, in);
+    EXPECT_NEAR(row.d.levels_db()[0],
+                target + (silent - target) * one_pole_coefficient(row.release_ms, 48000.0), 1e-3f);
+    const float fallen = row.d.levels_db()[0];
+    step(row.d, lanes(loud), false, in);
+    EXPECT_NEAR(row.d.levels_db()[0],
+                fallen + (target - fallen) * one_pole_coefficient(row.attack_ms, 48000.0), 1e-3f);
+  }
+}
+
+// A band below the lift fade (−84 dB) is silent: it takes its measured level L at once for as
+// long as L does not fall, so a note after silence never climbs through the lift zone. Any fall
+// ends that, and from there on attack and release apply until the level is below −84 dB again.
+TEST(BandDynamics, OutOfSilenceTakesTheMeasuredLevelWhileItRises) {
+  enum class Expect { Taken, Attack, Release };
+  struct Segment {
+    float energy;  // of every band, per frame; the window has length 1
+    int frames;
+  };
+  struct Row {
+    const char* name;
+    float drive_db;
+    std::array<Segment, 3> segments;  // one of 0 frames adds nothing; the last frame is checked
+    Expect last;
+  };
+  // 250 ms of silence bring band 1 (release 200 ms) from −6 dB to −87 dB, 50 ms only to −31 dB;
+  // 50 dB of drive makes silence read −70 dB.
+  constexpr std::array<Row, 8> kRows = {{
+      {"out of silence", 0.0f, {{{0.25f, 1}, {0.0f, 0}, {0.0f, 0}}}, Expect::Taken},
+      {"keeps rising", 0.0f, {{{0.01f, 1}, {0.1f, 1}, {0.25f, 1}}}, Expect::Taken},
+      {"holds, then rises on", 0.0f, {{{0.25f, 1}, {0.25f, 1}, {0.5f, 1}}}, Expect::Taken},
+      {"first fall", 0.0f, {{{0.25f, 1}, {0.1f, 1}, {0.0f, 0}}}, Expect::Release},
+      {"rise after a fall", 0.0f, {{{0.25f, 1}, {0.1f, 1}, {0.25f, 1}}}, Expect::Attack},
+      {"after a long rest", 0.0f, {{{0.25f, 1}, {0.0f, 12000}, {0.25f, 1}}}, Expect::Taken},
+      {"after a short rest", 0.0f, {{{0.25f, 1}, {0.0f, 2400}, {0.25f, 1}}}, Expect::Attack},
+      {"drive keeps silence above the fade",
+       50.0f,
+       {{{0.25f, 1}, {0.0f, 12000}, {0.25f, 1}}},
+       Expect::Attack},
+  }};
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    BandDynamics d(48000.0f, 1602);
+    d.set_time(100.0f);
+    const BandInputs in{row.drive_db, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, 1.0f};
+    std::array<float, 4> before{};
+    float energy = 0.0f;
+    for (const Segment& segment : row.segments) {
+      for (int i = 0; i < segment.frames; ++i) {
+        before = d.levels_db();
+        energy = segment.energy;
+        const float x = std::sqrt(energy);
+        step(d, lanes({x, x, x, x}), false, in);
+      }
+    }
+    const float level = 10.0f * std::log10(energy + 1e-12f) + row.drive_db;
+    for (std::size_t b = 0; b < 4; ++b) {
+      float expected = level;
+      if (row.last == Expect::Attack) {
+        expected = before[b] +
+                   (level - before[b]) * one_pole_coefficient(BandDynamics::kAttackMs[b], 48000.0);
+      } else if (row.last == Expect::Release) {
+        expected = before[b] +
+                   (level - before[b]) * one_pole_coefficient(BandDynamics::kReleaseMs[b], 48000.0);
+      }
+      EXPECT_NEAR(d.levels_db()[b], expected, 1e-3f) << "band " << b + 1;
+    }
+  }
 }
 
 TEST(BandDynamics, StereoPairOfOneSignalReadsLikeMono) {

@@ -83,10 +83,13 @@ INSTANTIATE_TEST_SUITE_P(Isas, EngineIsaOutput, ::testing::ValuesIn(dsp::kAllIsa
 
 TEST_P(EngineIsaOutput, SameBitsAsTheDefaultVariant) {
   const fw::FpuGuard guard;
+  // The last rest is long enough for every band to fall below the lift fade, so the last note
+  // takes its levels at once, as the first does.
   const dsp::test::Bassline line = dsp::test::synthesize({{0.05, 0.4, 33.0f, 33.0f, 0.9f},
                                                           {0.5, 0.5, 40.0f, 45.0f, 0.3f},
-                                                          {1.1, 0.3, 28.0f, 28.0f, 1.0f}},
-                                                         48000.0, 1.5);
+                                                          {1.1, 0.3, 28.0f, 28.0f, 1.0f},
+                                                          {1.8, 0.3, 36.0f, 36.0f, 0.7f}},
+                                                         48000.0, 2.2);
   for (const std::uint32_t channels : {2u, 1u}) {
     SCOPED_TRACE(channels == 2 ? "stereo" : "mono");
     Engine engine = std::move(Engine::create(48000.0f, channels, GetParam())).value();

@@ -26,10 +26,7 @@ std::vector<float> onset_input(const OnsetCase& c) {
 
 OnsetRender render_onset(const OnsetCase& c, std::uint32_t channels, bool telemetry) {
   const std::vector<float> left = onset_input(c);
-  std::vector<float> right;
-  if (channels == 2) {
-    for (const float x : left) right.push_back(-0.5f * x);
-  }
+  const std::vector<float> right = channels == 2 ? left : std::vector<float>{};
   OfflineRequest request;
   request.sample_rate = static_cast<float>(kOnsetSampleRate);
   request.settings = onset_settings(c);

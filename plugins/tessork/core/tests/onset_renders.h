@@ -25,24 +25,30 @@ struct OnsetCase {
   const char* name;
   double hz;
   Source source;
-  std::uint8_t note;  // of the Note source: the saw's own
-  float depth;        // %
+  std::uint8_t note;   // of the Note source: the saw's own
+  float depth;         // %
+  double max_rise_db;  // how far the first 100 ms may peak above the note from 0.5 s on
+  // The smoothed levels of this build and the recorded one stay a rounding step apart (see
+  // engine_onset_test.cpp), so the renders differ in the last bit of some samples for good.
+  bool rounding_apart;
 };
 
-// Every case at default settings but for the source, its note and the depth.
+// Every case at default settings but for the source, its note and the depth. What a deep
+// setting lets through is the downward cut's own attack, as in any compressor with an attack
+// time.
 inline constexpr std::array<OnsetCase, 12> kOnsetCases = {{
-    {"55 Hz Audio depth 50", 55.0, Source::Audio, 33, 50.0f},
-    {"55 Hz Note depth 50", 55.0, Source::Note, 33, 50.0f},
-    {"110 Hz Audio depth 50", 110.0, Source::Audio, 45, 50.0f},
-    {"110 Hz Note depth 50", 110.0, Source::Note, 45, 50.0f},
-    {"220 Hz Audio depth 50", 220.0, Source::Audio, 57, 50.0f},
-    {"220 Hz Note depth 50", 220.0, Source::Note, 57, 50.0f},
-    {"55 Hz Audio depth 100", 55.0, Source::Audio, 33, 100.0f},
-    {"55 Hz Note depth 100", 55.0, Source::Note, 33, 100.0f},
-    {"110 Hz Audio depth 100", 110.0, Source::Audio, 45, 100.0f},
-    {"110 Hz Note depth 100", 110.0, Source::Note, 45, 100.0f},
-    {"220 Hz Audio depth 100", 220.0, Source::Audio, 57, 100.0f},
-    {"220 Hz Note depth 100", 220.0, Source::Note, 57, 100.0f},
+    {"55 Hz Audio depth 50", 55.0, Source::Audio, 33, 50.0f, 2.0, false},
+    {"55 Hz Note depth 50", 55.0, Source::Note, 33, 50.0f, 2.0, false},
+    {"110 Hz Audio depth 50", 110.0, Source::Audio, 45, 50.0f, 2.0, false},
+    {"110 Hz Note depth 50", 110.0, Source::Note, 45, 50.0f, 2.0, false},
+    {"220 Hz Audio depth 50", 220.0, Source::Audio, 57, 50.0f, 2.0, true},
+    {"220 Hz Note depth 50", 220.0, Source::Note, 57, 50.0f, 2.0, false},
+    {"55 Hz Audio depth 100", 55.0, Source::Audio, 33, 100.0f, 5.0, false},
+    {"55 Hz Note depth 100", 55.0, Source::Note, 33, 100.0f, 5.0, false},
+    {"110 Hz Audio depth 100", 110.0, Source::Audio, 45, 100.0f, 5.0, false},
+    {"110 Hz Note depth 100", 110.0, Source::Note, 45, 100.0f, 5.0, false},
+    {"220 Hz Audio depth 100", 220.0, Source::Audio, 57, 100.0f, 5.0, true},
+    {"220 Hz Note depth 100", 220.0, Source::Note, 57, 100.0f, 5.0, false},
 }};
 
 inline constexpr double kOnsetSampleRate = 48000.0;
@@ -60,8 +66,8 @@ struct OnsetRender {
 Settings onset_settings(const OnsetCase& c);
 // The input of every case: silence, then the saw.
 std::vector<float> onset_input(const OnsetCase& c);
-// Stereo carries the saw inverted at half level on the right. With `telemetry`, a snapshot every
-// sample rate ÷ 30 frames.
+// Stereo carries the saw on both channels. With `telemetry`, a snapshot every sample rate ÷ 30
+// frames.
 OnsetRender render_onset(const OnsetCase& c, std::uint32_t channels = 1, bool telemetry = false);
 
 struct WindowSummary {

@@ -27,6 +27,7 @@ class BandDynamics {
         windows_{BandWindow<float>(capacity), BandWindow<float>(capacity),
                  BandWindow<float>(capacity), BandWindow<float>(capacity)} {
     level_db_.fill(-120.0f);
+    rising_.fill(true);
     attack_.fill(1.0f);
     release_.fill(1.0f);
   }
@@ -45,6 +46,7 @@ class BandDynamics {
   void reset() {
     for (auto& w : windows_) w.clear();
     level_db_.fill(-120.0f);
+    rising_.fill(true);
     gain_db_.fill(0.0f);
   }
 
@@ -57,7 +59,13 @@ class BandDynamics {
       const float mean = windows_[b].step(energy);
       const float level = 10.0f * std::log10(mean + 1e-12f) + in.drive_db;
       float& p = level_db_[b];
-      p += (level - p) * (level > p ? attack_[b] : release_[b]);
+      if (p < GainLaw::kFadeBottom) rising_[b] = true;
+      if (rising_[b] && level >= p) {
+        p = level;
+      } else {
+        rising_[b] = false;
+        p += (level - p) * (level > p ? attack_[b] : release_[b]);
+      }
       gain_db_[b] = GainLaw::gain_db(p, in.upward, in.downward);
       const float factor =
           1.0f + in.depth * (std::pow(10.0f, gain_db_[b] / 20.0f) * in.gains[b] - 1.0f);
@@ -74,6 +82,7 @@ class BandDynamics {
   float sample_rate_;
   std::array<BandWindow<float>, 4> windows_;
   std::array<float, 4> level_db_{};
+  std::array<bool, 4> rising_{};
   std::array<float, 4> gain_db_{};
   std::array<float, 4> attack_{};
   std::array<float, 4> release_{};
