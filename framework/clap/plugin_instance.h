@@ -24,7 +24,7 @@
 
 #include "framework/clap/event_reader.h"
 #include "framework/clap/ext_extra.h"
-#include "framework/clap/host_gestures.h"
+#include "framework/plugin/host_gestures.h"
 #include "framework/editor/editor_session.h"
 #include "framework/plugin/processor_host.h"
 #include "framework/plugin/product.h"

@@ -1,4 +1,4 @@
-#include "framework/clap/host_gestures.h"
+#include "framework/plugin/host_gestures.h"
 
 #include <algorithm>
 #include <cmath>

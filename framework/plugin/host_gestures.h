@@ -1,6 +1,8 @@
-// The editor's GestureSink for a CLAP host: an edit changes the parameter's own value at once, so
-// the next editor frame and the next audio block see it, and queues the matching event for the
-// host, which receives it from the next process or params.flush. [gui]
+// The editor's GestureSink for any format's host: an edit changes the parameter's own value at
+// once, so the next editor frame and the next audio block see it, and queues the matching event
+// for the host, in the framework's host value domain. Each front hands the queue to its host in
+// its own way: the CLAP front from the next process or params.flush, the VST3 front as
+// IComponentHandler calls on the host's UI thread. [gui]
 #pragma once
 
 #include "framework/editor/editor_delegate.h"
