@@ -3,6 +3,7 @@
 // directions. Processor and controller share one set of values, so a value set here is the one
 // the next block plays.
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "framework/params/param_text.h"
@@ -105,9 +106,19 @@ vst3::tresult Vst3Plugin::setComponentHandler(vst3::IComponentHandler* handler) 
   return vst3::kResultOk;
 }
 
-// The editor is not offered to VST3 hosts yet.
-vst3::IPlugView* Vst3Plugin::createView(vst3::FIDString) {
-  return nullptr;
+// A new view for each call: hosts open, close and open again, and the page's state lives in the
+// delegate across them.
+vst3::IPlugView* Vst3Plugin::createView(vst3::FIDString name) {
+  const std::shared_ptr<EditorDelegate>& editor = core_.editor();
+  if (!initialized() || editor == nullptr || name == nullptr ||
+      std::strcmp(name, vst3::kEditor) != 0) {
+    return nullptr;
+  }
+  try {
+    return new Vst3View(*this, *editor);
+  } catch (...) {  // out of memory: no editor
+    return nullptr;
+  }
 }
 
 }  // namespace fw::vst3_front

@@ -17,13 +17,15 @@
 #include "framework/vst3/interfaces/audio_processor.h"
 #include "framework/vst3/interfaces/component.h"
 #include "framework/vst3/interfaces/edit_controller.h"
+#include "framework/vst3/vst3_view.h"
 
 namespace fw::vst3_front {
 
 class Vst3Plugin final : public vst3::IComponent,
                          public vst3::IAudioProcessor,
                          public vst3::IEditController,
-                         public vst3::IProcessContextRequirements {
+                         public vst3::IProcessContextRequirements,
+                         private ViewOwner {
  public:
   Vst3Plugin(const ProductInfo& product, std::unique_ptr<Processor> processor);
   Vst3Plugin(const Vst3Plugin&) = delete;
@@ -91,6 +93,12 @@ class Vst3Plugin final : public vst3::IComponent,
   enum class Phase : std::uint8_t { Created, Initialized, Active, Processing };
 
   ~Vst3Plugin();  // through release only
+
+  // ViewOwner: a view keeps the plug-in alive with a reference of its own.
+  const ParamSet& view_params() const override { return params_; }
+  vst3::IComponentHandler* view_handler() const override { return handler_; }
+  void view_retain() override { addRef(); }
+  void view_release() override { release(); }
 
   bool initialized() const { return phase_.load() != Phase::Created; }
   bool active() const { return phase_.load() >= Phase::Active; }
