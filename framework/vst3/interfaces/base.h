@@ -9,6 +9,8 @@
 //    are `final` (or the compiler's -Wnon-virtual-dtor rightly objects).
 //  - never overload a virtual: MSVC groups overloads in the vtable.
 //  - a parameter declared `T&` is a pointer at the ABI level.
+//  - parameters that take an interface id are called interfaceId: a definition naming one `iid`
+//    would shadow the interface's own static `iid`, which -Wshadow rejects.
 //  - VST3_CALL on every method and entry point: __stdcall on Windows (only x86-32 code changes),
 //    nothing elsewhere.
 // Structs are standard-layout with natural alignment: the published headers pack them to 16 on
@@ -193,7 +195,7 @@ inline bool uid_equal(const char* a, const Uid& b) {
 // queryInterface adds one before returning; a miss returns kNoInterface and sets *obj to null.
 class FUnknown {
  public:
-  virtual tresult VST3_CALL queryInterface(const TUID iid, void** obj) = 0;
+  virtual tresult VST3_CALL queryInterface(const TUID interfaceId, void** obj) = 0;
   virtual uint32 VST3_CALL addRef() = 0;
   virtual uint32 VST3_CALL release() = 0;
 

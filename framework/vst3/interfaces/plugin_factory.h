@@ -99,8 +99,9 @@ class IPluginFactory : public FUnknown {
   virtual tresult VST3_CALL getFactoryInfo(PFactoryInfo* info) = 0;
   virtual int32 VST3_CALL countClasses() = 0;
   virtual tresult VST3_CALL getClassInfo(int32 index, PClassInfo* info) = 0;
-  // `cid` and `iid` are 16 raw bytes each, not strings. The new object comes with one reference.
-  virtual tresult VST3_CALL createInstance(FIDString cid, FIDString iid, void** obj) = 0;
+  // `cid` and `interfaceId` are 16 raw bytes each, not strings. The new object comes with one
+  // reference.
+  virtual tresult VST3_CALL createInstance(FIDString cid, FIDString interfaceId, void** obj) = 0;
 
   static constexpr Uid iid = make_uid(0x7A4D811C, 0x52114A1F, 0xAED9D2EE, 0x0B43BF9F);
 
