@@ -26,6 +26,15 @@ struct EditorCallbacks {
   std::function<void()> wake_main;    // a resize request waits for take_resize_request
 };
 
+// A key a host delivers by a call of its own (VST3's onKeyDown and onKeyUp) instead of to the
+// window.
+struct OfferedKey {
+  std::uint32_t keysym = 0;  // the X11 keysym naming the key (key_map.h); 0 for none
+  bool down = true;
+  std::uint8_t modifiers = 0;  // Modifier bits held (input_queue.h)
+  char32_t typed = 0;          // the character a press types; 0 for none
+};
+
 class EditorSession {
  public:
   EditorSession(EditorDelegate& delegate, GestureSink& gestures, EditorCallbacks callbacks);
@@ -48,6 +57,10 @@ class EditorSession {
   void hide();
   // The size the grip last asked for, in page units, once.
   std::optional<EditorSize> take_resize_request();
+  // True when the page takes `key`, by what its last frame took the keyboard for: the key then
+  // reaches the page in order with the window's own input. False, changing nothing, for a key
+  // that is the host's, or when input is waiting beyond what the window can hold.
+  bool offer_key(const OfferedKey& key);
 
  private:
   struct Runner;  // the window system's way of driving frames

@@ -12,6 +12,7 @@
 #include "framework/editor/editor_session.h"
 #include "framework/editor/editor_window.h"
 #include "framework/editor/frame_pacer.h"
+#include "framework/editor/key_map.h"
 #include "framework/editor/win32_platform_window.h"
 
 namespace fw {
@@ -35,6 +36,7 @@ struct EditorSession::Runner final : Win32PlatformWindow::Driver {
   void draw() {
     drawing = true;
     const EditorWindow::Frame frame = window->draw(gestures);
+    page_keys = frame.keys;
     const std::optional<EditorSize> request = pacer.drawn(frame, Clock::now());
     drawing = false;
     if (callbacks.after_frame) callbacks.after_frame();
@@ -76,6 +78,7 @@ struct EditorSession::Runner final : Win32PlatformWindow::Driver {
   bool drawing = false;
   bool lost = false;
   std::optional<EditorSize> resize_request;
+  KeyFocus page_keys = KeyFocus::Host;  // what the last drawn frame's page took
 };
 
 EditorSession::EditorSession(EditorDelegate& delegate, GestureSink& gestures,
@@ -135,6 +138,17 @@ void EditorSession::hide() {
 std::optional<EditorSize> EditorSession::take_resize_request() {
   if (!runner_) return std::nullopt;
   return std::exchange(runner_->resize_request, std::nullopt);
+}
+
+bool EditorSession::offer_key(const OfferedKey& key) {
+  if (!runner_ || !runner_->window || !page_takes_key(runner_->page_keys, key.keysym)) return false;
+  const std::optional<int> slot = key_index(key.keysym);
+  const auto typed = key.typed <= 0xFFFF ? static_cast<ImWchar>(key.typed) : ImWchar{0};
+  if (!runner_->platform->offer_key(slot.value_or(-1), key.down, key.modifiers, typed)) {
+    return false;
+  }
+  runner_->pacer.input(Clock::now());
+  return true;
 }
 
 }  // namespace fw

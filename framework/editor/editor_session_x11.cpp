@@ -4,17 +4,20 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "framework/editor/editor_scale.h"
 #include "framework/editor/editor_session.h"
 #include "framework/editor/editor_window.h"
 #include "framework/editor/frame_pacer.h"
+#include "framework/editor/key_map.h"
 #include "framework/editor/x11_platform_window.h"
 
 namespace fw {
@@ -35,8 +38,11 @@ struct EditorSession::Runner {
     std::optional<float> scale;
     std::optional<EditorSize> size;
     std::optional<bool> visible;
+    std::vector<OfferedKey> keys;
     bool stop = false;
   };
+  // Offered keys waiting for the GUI thread; far more than a typist sends between two frames.
+  static constexpr std::size_t kMaxOfferedKeys = 256;
   enum class Opening { Pending, Opened, Failed };
 
   explicit Runner(int wake) : wake_fd(wake) {}
@@ -61,6 +67,7 @@ struct EditorSession::Runner {
   Opening opening = Opening::Pending;
   Commands commands;
   std::optional<EditorSize> resize_request;
+  std::atomic<KeyFocus> page_keys{KeyFocus::Host};  // what the last drawn frame's page took
 };
 
 void EditorSession::Runner::run(EditorDelegate& delegate, GestureSink& gestures,
@@ -99,10 +106,17 @@ void EditorSession::Runner::run(EditorDelegate& delegate, GestureSink& gestures,
       visible ? window->show() : window->hide();
       pacer.now(Clock::now());
     }
+    for (const OfferedKey& key : taken.keys) {
+      const std::optional<int> slot = key_index(key.keysym);
+      const auto typed = key.typed <= 0xFFFF ? static_cast<ImWchar>(key.typed) : ImWchar{0};
+      x11->offer_key(slot.value_or(-1), key.down, key.modifiers, typed);
+    }
+    if (!taken.keys.empty()) pacer.input(Clock::now());
     if (window->pump()) pacer.input(Clock::now());
 
     if (visible && pacer.due(Clock::now())) {
       const EditorWindow::Frame frame = window->draw(gestures);
+      page_keys = frame.keys;
       const std::optional<EditorSize> request = pacer.drawn(frame, Clock::now());
       if (callbacks.after_frame) callbacks.after_frame();
       if (request) {
@@ -190,6 +204,17 @@ std::optional<EditorSize> EditorSession::take_resize_request() {
   if (!runner_) return std::nullopt;
   const std::lock_guard guard(runner_->lock);
   return std::exchange(runner_->resize_request, std::nullopt);
+}
+
+bool EditorSession::offer_key(const OfferedKey& key) {
+  if (!runner_ || !page_takes_key(runner_->page_keys.load(), key.keysym)) return false;
+  bool queued = false;
+  runner_->post([&key, &queued](Runner::Commands& c) {
+    if (c.keys.size() >= Runner::kMaxOfferedKeys) return;
+    c.keys.push_back(key);
+    queued = true;
+  });
+  return queued;
 }
 
 }  // namespace fw

@@ -39,6 +39,11 @@ class ImGuiWin32Platform {
   // As the X11 half's new_frame; posts the keys the page does not take to the host's window.
   void new_frame(ImGuiIO& io, ImVec2 page_size, float scale, float delta_seconds, KeyFocus keys);
   bool input_waiting() const { return queue_.waiting(); }
+  // A key the host handed over by a call of its own, judged the page's (InputQueue::offered_key).
+  bool offer_key(int slot, bool down, std::uint8_t modifiers, ImWchar typed) {
+    modifiers_ = modifiers;
+    return queue_.offered_key(slot, down, modifiers, typed);
+  }
   // After a frame: takes or hands back the keyboard focus for the keys the page took.
   void follow_key_focus(KeyFocus keys);
   // Shows `cursor` (ImGui::GetMouseCursor()) while the pointer is over the window.

@@ -49,6 +49,11 @@ class ImGuiX11Platform {
   void new_frame(ImGuiIO& io, ImVec2 page_size, float scale, float delta_seconds, KeyFocus keys);
   // Input the last frame could not show yet: the next frame should follow at once.
   bool input_waiting() const { return queue_.waiting(); }
+  // A key the host handed over by a call of its own, judged the page's (InputQueue::offered_key).
+  bool offer_key(int slot, bool down, std::uint8_t modifiers, ImWchar typed) {
+    modifiers_ = modifiers;
+    return queue_.offered_key(slot, down, modifiers, typed);
+  }
   // After a frame: holds or gives back the X keyboard focus for the keys the page took.
   void follow_key_focus(KeyFocus keys);
   // Shows `cursor` over the window (ImGui::GetMouseCursor()); X is asked only when it changes.

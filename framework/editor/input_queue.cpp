@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/editor/key_map.h"
+
 namespace fw {
 namespace {
 
@@ -14,20 +16,12 @@ bool same(ImVec2 a, ImVec2 b) {
   return a.x == b.x && a.y == b.y;
 }
 
-// What a knob with the focus takes: it steps with the arrows, and Enter or Escape end its focus.
-constexpr std::array kArrowsKeys = {ImGuiKey_LeftArrow, ImGuiKey_RightArrow, ImGuiKey_UpArrow,
-                                    ImGuiKey_DownArrow, ImGuiKey_Enter,      ImGuiKey_KeyPadEnter,
-                                    ImGuiKey_Escape};
-
-bool page_takes(int slot, KeyFocus keys, const ImGuiIO& io) {
+bool page_takes(int slot, KeyFocus keys) {
   switch (keys) {
     case KeyFocus::Text:
       return true;
     case KeyFocus::Arrows:
-      for (const ImGuiKey_ key : kArrowsKeys) {
-        if (slot >= 0 && io.KeyMap[key] == slot) return true;
-      }
-      return false;
+      return arrows_take_slot(slot);
     case KeyFocus::Host:
       return false;
   }
@@ -96,6 +90,15 @@ bool InputQueue::key(int slot, bool down, const NativeKey& native) {
   e.index = index;
   e.native = native;
   return push(e);
+}
+
+bool InputQueue::offered_key(int slot, bool down, std::uint8_t modifier_mask, ImWchar typed) {
+  if (!has_room(3)) return false;
+  modifiers(modifier_mask);
+  key(slot, down, NativeKey{kKeyCodes, 0, 0});
+  back().offered = true;
+  if (down && typed != 0) text(typed, kKeyCodes);
+  return true;
 }
 
 bool InputQueue::text(ImWchar c, std::uint32_t code) {
@@ -172,7 +175,7 @@ bool InputQueue::take(const Entry& e, Shown& shown, KeyFocus keys, ImGuiIO& io) 
       shown.key_changed = true;
       return true;
     case Kind::Key:
-      return take_key(e, shown, keys, io);
+      return take_key(e, shown, keys);
     case Kind::Text: {
       const Held* h = held(e.native.code);
       const bool to_page =
@@ -199,7 +202,7 @@ bool InputQueue::take(const Entry& e, Shown& shown, KeyFocus keys, ImGuiIO& io) 
   return true;
 }
 
-bool InputQueue::take_key(const Entry& e, Shown& shown, KeyFocus keys, const ImGuiIO& io) {
+bool InputQueue::take_key(const Entry& e, Shown& shown, KeyFocus keys) {
   Held* h = held(e.native.code);
   Route route = h != nullptr ? h->route : Route::Nobody;
   if (route == Route::Released && !e.down) {
@@ -210,7 +213,7 @@ bool InputQueue::take_key(const Entry& e, Shown& shown, KeyFocus keys, const ImG
     // A click or a key shown in this frame may change what the page takes (a click into a field,
     // Enter): the next frame knows.
     if (shown.buttons != 0 || shown.page_keys) return false;
-    route = page_takes(e.index, keys, io) ? Route::Page : Route::Host;
+    route = e.offered || page_takes(e.index, keys) ? Route::Page : Route::Host;
   }
   if (route == Route::Host) {
     for_host_.push_back({e.down, e.native});

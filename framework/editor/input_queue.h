@@ -74,6 +74,10 @@ class InputQueue {
   bool key(int slot, bool down, const NativeKey& native);
   // A character typed by the key press with `code`, just pushed.
   bool text(ImWchar c, std::uint32_t code);
+  // A key the host handed over by a call of its own rather than to the window, already judged
+  // the page's: it reaches the page whatever the focus is when its frame comes, after
+  // `modifier_mask` and before the character it types (0 for none).
+  bool offered_key(int slot, bool down, std::uint8_t modifier_mask, ImWchar typed);
   // The keyboard went elsewhere: the page's held keys and modifiers are released.
   bool keys_lost();
 
@@ -92,8 +96,9 @@ class InputQueue {
     bool down = false;
     std::uint8_t modifiers = 0;
     ImWchar c = 0;
-    int index = 0;  // button or key slot
-    ImVec2 at;      // position or wheel steps
+    int index = 0;         // button or key slot
+    bool offered = false;  // a key judged the page's before it was queued
+    ImVec2 at;             // position or wheel steps
     NativeKey native;
   };
   // What the frame being filled has shown so far.
@@ -117,7 +122,7 @@ class InputQueue {
   Entry& back() { return ring_[(head_ + size_ - 1) % kCapacity]; }
   // False when the entry must wait for the next frame.
   bool take(const Entry& e, Shown& shown, KeyFocus keys, ImGuiIO& io);
-  bool take_key(const Entry& e, Shown& shown, KeyFocus keys, const ImGuiIO& io);
+  bool take_key(const Entry& e, Shown& shown, KeyFocus keys);
   Held* held(std::uint32_t code);
 
   std::array<Entry, kCapacity> ring_{};

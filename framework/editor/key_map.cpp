@@ -34,6 +34,10 @@ constexpr std::array<std::pair<ImGuiKey_, std::uint32_t>, 22> kKeys = {{
     {ImGuiKey_Z, 'z'},
 }};
 
+// What a knob with the focus takes: it steps with the arrows, and Enter or Escape end its focus.
+constexpr std::array<std::uint32_t, 7> kArrowsKeysyms = {0xFF51, 0xFF53, 0xFF52, 0xFF54,
+                                                         0xFF0D, 0xFF8D, 0xFF1B};
+
 }  // namespace
 
 std::optional<int> key_index(std::uint32_t keysym) {
@@ -44,6 +48,27 @@ std::optional<int> key_index(std::uint32_t keysym) {
 
 void install_key_map(ImGuiIO& io) {
   for (const auto& [key, keysym] : kKeys) io.KeyMap[key] = *key_index(keysym);
+}
+
+bool arrows_take_slot(int slot) {
+  for (const std::uint32_t keysym : kArrowsKeysyms) {
+    if (slot >= 0 && key_index(keysym) == slot) return true;
+  }
+  return false;
+}
+
+bool page_takes_key(KeyFocus focus, std::uint32_t keysym) {
+  switch (focus) {
+    case KeyFocus::Text:
+      return true;
+    case KeyFocus::Arrows: {
+      const std::optional<int> slot = key_index(keysym);
+      return slot && arrows_take_slot(*slot);
+    }
+    case KeyFocus::Host:
+      return false;
+  }
+  return false;
 }
 
 }  // namespace fw

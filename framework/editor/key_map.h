@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "framework/editor/editor_delegate.h"
+
 struct ImGuiIO;
 
 namespace fw {
@@ -16,5 +18,11 @@ std::optional<int> key_index(std::uint32_t keysym);
 
 // Fills io.KeyMap for every ImGuiKey_ the pages use.
 void install_key_map(ImGuiIO& io);
+// Whether a control stepped by the arrow keys (KeyFocus::Arrows) takes the key in this slot: the
+// arrows, Enter and Escape.
+bool arrows_take_slot(int slot);
+// Whether a page whose last frame took `focus` takes the key with this keysym: a text field every
+// key, a stepped control what arrows_take_slot says, otherwise none.
+bool page_takes_key(KeyFocus focus, std::uint32_t keysym);
 
 }  // namespace fw

@@ -8,6 +8,8 @@
 
 #include <imgui.h>
 
+#include <cstdint>
+
 #include "framework/editor/editor_delegate.h"
 
 namespace fw {
@@ -47,6 +49,10 @@ class PlatformWindow {
   virtual void new_frame(ImGuiIO& io, ImVec2 page_size, float scale, float step, KeyFocus keys) = 0;
   // Input that the last frame could not show yet: the next frame should follow at once.
   virtual bool input_waiting() const = 0;
+  // A key the host handed over by a call of its own rather than to the window, already judged the
+  // page's; `slot` indexes io.KeysDown (-1 for none), `typed` is its character (0 for none).
+  // False when the input queue is full.
+  virtual bool offer_key(int slot, bool down, std::uint8_t modifiers, ImWchar typed) = 0;
   // After a frame, outside ImGui: shows the cursor it asked for and holds or gives back the
   // keyboard for the keys its page took.
   virtual void after_frame(ImGuiMouseCursor cursor, KeyFocus keys) = 0;

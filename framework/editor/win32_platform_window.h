@@ -59,6 +59,9 @@ class Win32PlatformWindow final : public PlatformWindow, Win32Window::Handler {
     input_->new_frame(io, page_size, scale, step, keys);
   }
   bool input_waiting() const override { return input_->input_waiting(); }
+  bool offer_key(int slot, bool down, std::uint8_t modifiers, ImWchar typed) override {
+    return input_->offer_key(slot, down, modifiers, typed);
+  }
   void after_frame(ImGuiMouseCursor cursor, KeyFocus keys) override;
 
  private:

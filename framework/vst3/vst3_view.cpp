@@ -8,6 +8,7 @@
 #include "framework/editor/editor_scale.h"
 #include "framework/editor/screen_scale.h"
 #include "framework/vst3/normalized.h"
+#include "framework/vst3/vst3_keys.h"
 
 namespace fw::vst3_front {
 namespace {
@@ -127,12 +128,18 @@ vst3::tresult Vst3View::onWheel(float) {
   return vst3::kResultFalse;
 }
 
-vst3::tresult Vst3View::onKeyDown(vst3::char16, vst3::int16, vst3::int16) {
-  return vst3::kResultFalse;
+// Hosts that filter the window's keys hand them over here: the page answers as it does for keys
+// that reach its window, so the host's shortcuts stay the host's.
+vst3::tresult Vst3View::onKeyDown(vst3::char16 key, vst3::int16 code, vst3::int16 modifiers) {
+  const bool taken =
+      session_ != nullptr && session_->offer_key(offered_key(key, code, modifiers, true));
+  return taken ? vst3::kResultTrue : vst3::kResultFalse;
 }
 
-vst3::tresult Vst3View::onKeyUp(vst3::char16, vst3::int16, vst3::int16) {
-  return vst3::kResultFalse;
+vst3::tresult Vst3View::onKeyUp(vst3::char16 key, vst3::int16 code, vst3::int16 modifiers) {
+  const bool taken =
+      session_ != nullptr && session_->offer_key(offered_key(key, code, modifiers, false));
+  return taken ? vst3::kResultTrue : vst3::kResultFalse;
 }
 
 vst3::tresult Vst3View::getSize(vst3::ViewRect* size) {

@@ -51,7 +51,8 @@ const NamedKey& named(std::string_view name) {
 
 // Pushes a burst written as tokens, in the order a platform half would: ">x,y" moves (">out"
 // leaves), "L+"/"L-" the left button, "w+"/"w-" a wheel step, "+Key"/"-Key" a key with its
-// modifier state and the text it types, "lost" the keyboard going elsewhere.
+// modifier state and the text it types, "*+Key"/"*-Key" the same key handed over by the host's
+// own call, "lost" the keyboard going elsewhere.
 void push(InputQueue& queue, std::string_view script) {
   std::istringstream tokens{std::string(script)};
   std::string t;
@@ -68,6 +69,12 @@ void push(InputQueue& queue, std::string_view script) {
       queue.button(0, t[1] == '+');
     } else if (t == "w+" || t == "w-") {
       queue.wheel(0, t[1] == '+' ? 1.0f : -1.0f);
+    } else if (t[0] == '*') {
+      const bool down = t[1] == '+';
+      const NamedKey& k = named(t.substr(2));
+      modifiers = down ? modifiers | k.modifier : modifiers & ~k.modifier;
+      queue.offered_key(key_index(k.keysym).value_or(-1), down, modifiers,
+                        down ? static_cast<ImWchar>(k.text) : ImWchar{0});
     } else if (t == "lost") {
       queue.keys_lost();
       modifiers = 0;
@@ -136,7 +143,7 @@ struct BurstRow {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-constexpr std::array<BurstRow, 20> kBursts = {{
+constexpr std::array<BurstRow, 23> kBursts = {{
     {"a press and a release in one burst show in two frames",
      ">10,10 L+ L-",
      "H",
@@ -221,6 +228,21 @@ constexpr std::array<BurstRow, 20> kBursts = {{
      2,
      {"@150,75", "@150,75 L", "@150,75", ""}},
     {"a scale that is no number counts as 1", ">30,40", "H", kNaN, {"@30,40"}},
+    {"a key the host hands over reaches a text field with its text, as the window's own",
+     "*+2 *-2",
+     "T",
+     1,
+     {"k:2", "k:2 '2'", ""}},
+    {"a key the host hands over stays the page's though the page took none since",
+     "*+Up *-Up",
+     "H",
+     1,
+     {"k:Up", ""}},
+    {"a handed-over key brings its modifiers",
+     "*+Shift *+Up *-Up *-Shift",
+     "A",
+     1,
+     {"k:Shift shift", "k:Up,Shift shift", "k:Shift", ""}},
 }};
 
 TEST(InputQueue, EachFrameShowsWhatTheOrderOfInputAllows) {
