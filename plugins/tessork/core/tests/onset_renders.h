@@ -7,7 +7,7 @@
 // window a 64-bit FNV-1a hash of the samples' bits, which tells equal from not, and the sum of
 // the samples times a fixed ±1 sequence, whose difference between two renders is close to
 // normal with the root-sum-square of their difference as its deviation, and exactly 0 for equal
-// renders. That is 24 bytes a window instead of 19 200. [any thread]
+// renders. That is 16 bytes a window instead of 19 200. [any thread]
 #pragma once
 
 #include <array>
