@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "framework/plugin/note_pieces.h"
 #include "framework/plugin/processor_host.h"
@@ -99,6 +100,8 @@ class Vst3Plugin final : public vst3::IComponent,
   vst3::IComponentHandler* view_handler() const override { return handler_; }
   void view_retain() override { addRef(); }
   void view_release() override { release(); }
+  bool view_claim() override { return !std::exchange(view_open_, true); }
+  void view_unclaim() override { view_open_ = false; }
 
   bool initialized() const { return phase_.load() != Phase::Created; }
   bool active() const { return phase_.load() >= Phase::Active; }
@@ -123,6 +126,7 @@ class Vst3Plugin final : public vst3::IComponent,
   std::atomic<bool> tail_infinite_{false};
   NotePieces pieces_;
   vst3::IComponentHandler* handler_ = nullptr;  // held with a reference
+  bool view_open_ = false;                      // a view of this instance is attached
 };
 
 }  // namespace fw::vst3_front

@@ -85,6 +85,8 @@ vst3::tresult Vst3View::isPlatformTypeSupported(vst3::FIDString type) {
 
 vst3::tresult Vst3View::attached(void* parent, vst3::FIDString type) {
   if (parent == nullptr || !is_ours(type) || session_ != nullptr) return vst3::kResultFalse;
+  if (!owner_.view_claim()) return vst3::kResultFalse;  // another view of this instance is open
+  claimed_ = true;
   if (!host_scale_) {
     scale_ = screen_scale();
     host_size_.reset();
@@ -96,10 +98,11 @@ vst3::tresult Vst3View::attached(void* parent, vst3::FIDString type) {
   try {
     session_ = std::make_unique<EditorSession>(delegate_, gestures_, std::move(callbacks));
   } catch (...) {  // out of memory: no editor
+    close();
     return vst3::kResultFalse;
   }
   if (!session_->open(reinterpret_cast<std::uintptr_t>(parent), static_cast<float>(scale_))) {
-    session_.reset();
+    close();
     return vst3::kResultFalse;
   }
   if (host_size_) session_->resize(*host_size_);
@@ -121,6 +124,7 @@ void Vst3View::close() {
   session_.reset();  // the page ends any open gesture first
   gestures_.take_queued();
   deliver_gestures();
+  if (std::exchange(claimed_, false)) owner_.view_unclaim();
 }
 
 // The window takes the wheel itself.

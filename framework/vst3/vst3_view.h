@@ -34,6 +34,9 @@ class ViewOwner {
   virtual vst3::IComponentHandler* view_handler() const = 0;
   virtual void view_retain() = 0;
   virtual void view_release() = 0;
+  // One view at a time draws the page, whose state the views share: false while another holds it.
+  virtual bool view_claim() = 0;
+  virtual void view_unclaim() = 0;
 
  protected:
   ~ViewOwner() = default;
@@ -96,6 +99,7 @@ class Vst3View final : public vst3::IPlugView, public vst3::IPlugViewContentScal
   std::optional<EditorSize> host_size_;  // physical, as the host last gave it
   bool resizing_ = false;                // inside the frame's resizeView
   bool resized_ = false;                 // onSize came inside it
+  bool claimed_ = false;                 // this view holds its owner's page
 };
 
 }  // namespace fw::vst3_front
