@@ -8,6 +8,7 @@
 
 #include "framework/clap/descriptor.h"
 #include "framework/clap/extension_tables.h"
+#include "framework/plugin/block_io.h"
 #include "framework/plugin/fpu_guard.h"
 #include "framework/plugin/output_sanitizer.h"
 
@@ -178,27 +179,15 @@ clap_process_status PluginInstance::process(const clap_process_t* process) {
   // Input into output, then the processor works in place on the output.
   const clap_audio_buffer_t* in =
       process->audio_inputs_count >= 1 ? process->audio_inputs : nullptr;
-  for (std::uint32_t c = 0; c < out.channel_count; ++c) {
-    const float* source =
-        in != nullptr && in->data32 != nullptr && c < in->channel_count && c < channels
-            ? in->data32[c]
-            : nullptr;
-    if (source == nullptr) {
-      std::fill_n(out.data32[c], frames, 0.0f);
-    } else if (source != out.data32[c]) {
-      std::memmove(out.data32[c], source, sizeof(float) * frames);
-    }
-  }
+  copy_input(out.data32, out.channel_count, in != nullptr ? in->data32 : nullptr,
+             in != nullptr ? in->channel_count : 0, channels, frames);
 
   apply_param_events(process->in_events, params_);
   ProcessStatus status = ProcessStatus::Normal;
   core_.try_run([&](Processor& processor) {
     walker_.walk(process->in_events, frames,
                  [&](std::uint32_t start, std::uint32_t length, std::span<const NoteEvent> notes) {
-                   std::array<float*, kMaxChannels> piece{};
-                   for (std::uint32_t c = 0; c < channels; ++c) piece[c] = out.data32[c] + start;
-                   if (processor.process(std::span(piece.data(), channels), length, notes) ==
-                       ProcessStatus::KeepAlive) {
+                   if (process_piece(processor, out.data32, channels, start, length, notes)) {
                      status = ProcessStatus::KeepAlive;
                    }
                  });

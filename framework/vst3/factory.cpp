@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <new>
+#include <type_traits>
 
 #include "framework/plugin/product.h"
 #include "framework/vst3/utf16.h"
@@ -21,6 +21,19 @@ void copy_text(const char* text, vst3::char8 (&out)[N]) {
 vst3::Uid class_uid() {
   const ClassId& id = product().vst3_class_id;
   return vst3::make_uid(id[0], id[1], id[2], id[3]);
+}
+
+// The fields every version of the class info starts with.
+template <typename Info>
+void describe_class(Info& info) {
+  std::memset(&info, 0, sizeof(info));
+  std::memcpy(info.cid, class_uid().data(), 16);
+  info.cardinality = vst3::PClassInfo::kManyInstances;
+  copy_text(vst3::kAudioEffectClass, info.category);
+  if constexpr (!std::is_same_v<Info, vst3::PClassInfo>) {
+    info.classFlags = 0;  // one object is both halves, so they cannot be distributed
+    copy_text(product().vst3_subcategories, info.subCategories);
+  }
 }
 
 class Factory final : public vst3::IPluginFactory3 {
@@ -56,10 +69,7 @@ class Factory final : public vst3::IPluginFactory3 {
 
   vst3::tresult VST3_CALL getClassInfo(vst3::int32 index, vst3::PClassInfo* info) override {
     if (index != 0 || info == nullptr) return vst3::kInvalidArgument;
-    std::memset(info, 0, sizeof(*info));
-    std::memcpy(info->cid, class_uid().data(), 16);
-    info->cardinality = vst3::PClassInfo::kManyInstances;
-    copy_text(vst3::kAudioEffectClass, info->category);
+    describe_class(*info);
     copy_text(product().name, info->name);
     return vst3::kResultOk;
   }
@@ -85,13 +95,8 @@ class Factory final : public vst3::IPluginFactory3 {
 
   vst3::tresult VST3_CALL getClassInfo2(vst3::int32 index, vst3::PClassInfo2* info) override {
     if (index != 0 || info == nullptr) return vst3::kInvalidArgument;
-    std::memset(info, 0, sizeof(*info));
-    std::memcpy(info->cid, class_uid().data(), 16);
-    info->cardinality = vst3::PClassInfo::kManyInstances;
-    copy_text(vst3::kAudioEffectClass, info->category);
+    describe_class(*info);
     copy_text(product().name, info->name);
-    info->classFlags = 0;  // one object is both halves, so they cannot be distributed
-    copy_text(product().vst3_subcategories, info->subCategories);
     copy_text(product().vendor, info->vendor);
     copy_text(product().version, info->version);
     copy_text(vst3::kSdkVersionString, info->sdkVersion);
@@ -100,13 +105,8 @@ class Factory final : public vst3::IPluginFactory3 {
 
   vst3::tresult VST3_CALL getClassInfoUnicode(vst3::int32 index, vst3::PClassInfoW* info) override {
     if (index != 0 || info == nullptr) return vst3::kInvalidArgument;
-    std::memset(info, 0, sizeof(*info));
-    std::memcpy(info->cid, class_uid().data(), 16);
-    info->cardinality = vst3::PClassInfo::kManyInstances;
-    copy_text(vst3::kAudioEffectClass, info->category);
+    describe_class(*info);
     copy_utf16(product().name, info->name, vst3::PClassInfo::kNameSize);
-    info->classFlags = 0;
-    copy_text(product().vst3_subcategories, info->subCategories);
     copy_utf16(product().vendor, info->vendor, vst3::PClassInfo2::kVendorSize);
     copy_utf16(product().version, info->version, vst3::PClassInfo2::kVersionSize);
     copy_utf16(vst3::kSdkVersionString, info->sdkVersion, vst3::PClassInfo2::kVersionSize);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "framework/plugin/block_io.h"
 #include "framework/plugin/fpu_guard.h"
 #include "framework/plugin/output_sanitizer.h"
 #include "framework/vst3/interfaces/events.h"
@@ -126,10 +127,7 @@ bool Vst3Plugin::run_processor(float* const* channels, std::uint32_t frames,
   const std::uint32_t width = core_.setup().channels;
   return core_.try_run([&](Processor& processor) {
     auto run = [&](std::uint32_t start, std::uint32_t length, std::span<const NoteEvent> notes) {
-      std::array<float*, kMaxChannels> piece{};
-      for (std::uint32_t c = 0; c < width; ++c) piece[c] = channels[c] + start;
-      if (processor.process(std::span(piece.data(), width), length, notes) ==
-          ProcessStatus::KeepAlive) {
+      if (process_piece(processor, channels, width, start, length, notes)) {
         status = ProcessStatus::KeepAlive;
       }
     };
@@ -168,17 +166,9 @@ vst3::tresult Vst3Plugin::process(vst3::ProcessData& data) {
   const std::uint32_t width = core_.setup().channels;
   const vst3::AudioBusBuffers* in =
       data.numInputs >= 1 && data.inputs != nullptr ? data.inputs : nullptr;
-  for (std::uint32_t c = 0; c < out_channels; ++c) {
-    const float* source = in != nullptr && in->channelBuffers32 != nullptr &&
-                                  c < static_cast<std::uint32_t>(in->numChannels) && c < width
-                              ? in->channelBuffers32[c]
-                              : nullptr;
-    if (source == nullptr) {
-      std::fill_n(out.channelBuffers32[c], frames, 0.0f);
-    } else if (source != out.channelBuffers32[c]) {
-      std::memmove(out.channelBuffers32[c], source, sizeof(float) * frames);
-    }
-  }
+  const bool has_input = in != nullptr && in->numChannels > 0;
+  copy_input(out.channelBuffers32, out_channels, has_input ? in->channelBuffers32 : nullptr,
+             has_input ? static_cast<std::uint32_t>(in->numChannels) : 0, width, frames);
 
   ProcessStatus status = ProcessStatus::Normal;
   if (out_channels >= width) run_processor(out.channelBuffers32, frames, data.inputEvents, status);
