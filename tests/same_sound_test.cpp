@@ -20,36 +20,13 @@
 namespace tessork_test {
 namespace {
 
-constexpr double kRate = 48000.0;
-
-const std::vector<dsp::test::BassNote>& score() {
-  static const std::vector<dsp::test::BassNote> notes = {{0.05, 0.40, 33.0f, 33.0f, 0.9f},
-                                                         {0.50, 0.50, 40.0f, 45.0f, 0.3f},
-                                                         {1.10, 0.30, 28.0f, 28.0f, 1.0f, 0.2},
-                                                         {1.45, 0.50, 52.0f, 52.0f, 0.6f}};
-  return notes;
-}
-
-// Each take follows the pitch another way, so the detector, the MIDI path and the fixed note all
-// run, with settings that drive every band.
-struct Take {
-  const char* name;
-  std::vector<std::pair<const char*, double>> settings;
-  bool notes;
-};
-const std::vector<Take> kTakes = {
-    {"audio", {{"depth", 100.0}, {"drive", 6.0}}, false},
-    {"midi", {{"source", 1.0}, {"depth", 80.0}, {"gain-1", 9.0}, {"gain-3", -9.0}}, true},
-    {"note", {{"source", 2.0}, {"note", 40.0}, {"depth", 60.0}}, false},
-};
-
 Signal render_take(const Take& take, const Signal& input) {
   Session s;
-  EXPECT_TRUE(s.start(kRate, 512));
+  EXPECT_TRUE(s.start(kBasslineRate, 512));
   for (const auto& [id, value] : take.settings) s.set({{id, value}});
   Script script;
   if (take.notes) {
-    for (const dsp::test::NoteEvent& e : dsp::test::synthesize(score(), kRate, 2.0).events) {
+    for (const dsp::test::NoteEvent& e : bassline_notes()) {
       script.note(e.on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF,
                   static_cast<std::uint32_t>(e.frame), e.note);
     }
@@ -63,7 +40,7 @@ Signal render_take(const Take& take, const Signal& input) {
 
 std::vector<Signal> render_takes(const Signal& input) {
   std::vector<Signal> outputs;
-  for (const Take& take : kTakes) outputs.push_back(render_take(take, input));
+  for (const Take& take : same_sound_takes()) outputs.push_back(render_take(take, input));
   return outputs;
 }
 
@@ -72,10 +49,7 @@ std::vector<Signal> render_takes(const Signal& input) {
 TEST(SameSound, TheLinuxBuildRecordsItsRender) {
   const char* folder = std::getenv("TESSORK_TEST_OUTPUT");
   ASSERT_NE(folder, nullptr) << "CTest sets TESSORK_TEST_OUTPUT";
-  const std::vector<float> line = dsp::test::synthesize(score(), kRate, 2.0).samples;
-  std::vector<float> right(line.size());
-  for (std::size_t i = 0; i < line.size(); ++i) right[i] = -0.7f * line[i];
-  const Signal input = {line, right};
+  const Signal input = bassline_input();
 
   RenderRecord record{input, render_takes(input)};
   EXPECT_EQ(record.outputs, render_takes(input)) << "a render repeats itself exactly";
@@ -93,11 +67,12 @@ TEST(SameSound, TheWindowsBuildGivesTheLinuxBuildsSamples) {
   const auto record = read_render_record(path);
   ASSERT_TRUE(record.error.empty())
       << path << ": " << record.error << " (the Linux build's tests write it: make test-release)";
-  ASSERT_EQ(record.value.outputs.size(), kTakes.size());
+  const std::vector<Take>& takes = same_sound_takes();
+  ASSERT_EQ(record.value.outputs.size(), takes.size());
 
   const std::vector<Signal> outputs = render_takes(record.value.input);
-  for (std::size_t t = 0; t < kTakes.size(); ++t) {
-    SCOPED_TRACE(kTakes[t].name);
+  for (std::size_t t = 0; t < takes.size(); ++t) {
+    SCOPED_TRACE(takes[t].name);
     const Difference difference = compare(outputs[t], record.value.outputs[t]);
     EXPECT_EQ(difference.samples, 0u)
         << "largest difference " << difference.largest << ", first at channel "

@@ -56,6 +56,35 @@ bool get_signal(std::ifstream& in, std::size_t channels, std::size_t frames, Sig
 
 }  // namespace
 
+const std::vector<dsp::test::BassNote>& bassline_score() {
+  static const std::vector<dsp::test::BassNote> notes = {{0.05, 0.40, 33.0f, 33.0f, 0.9f},
+                                                         {0.50, 0.50, 40.0f, 45.0f, 0.3f},
+                                                         {1.10, 0.30, 28.0f, 28.0f, 1.0f, 0.2},
+                                                         {1.45, 0.50, 52.0f, 52.0f, 0.6f}};
+  return notes;
+}
+
+Signal bassline_input() {
+  const std::vector<float> line =
+      dsp::test::synthesize(bassline_score(), kBasslineRate, kBasslineSeconds).samples;
+  std::vector<float> right(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) right[i] = -0.7f * line[i];
+  return {line, right};
+}
+
+std::vector<dsp::test::NoteEvent> bassline_notes() {
+  return dsp::test::synthesize(bassline_score(), kBasslineRate, kBasslineSeconds).events;
+}
+
+const std::vector<Take>& same_sound_takes() {
+  static const std::vector<Take> takes = {
+      {"audio", {{"depth", 100.0}, {"drive", 6.0}}, false},
+      {"midi", {{"source", 1.0}, {"depth", 80.0}, {"gain-1", 9.0}, {"gain-3", -9.0}}, true},
+      {"note", {{"source", 2.0}, {"note", 40.0}, {"depth", 60.0}}, false},
+  };
+  return takes;
+}
+
 std::string write_render_record(const std::string& path, const RenderRecord& record) {
   const std::size_t channels = record.input.size();
   const std::size_t frames = channels == 0 ? 0 : record.input[0].size();

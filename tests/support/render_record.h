@@ -5,13 +5,34 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/dsp/testing/test_signals.h"
 #include "tests/support/tessork_session.h"
 
 namespace tessork_test {
 
 inline constexpr const char* kRenderRecordName = "same-sound-render.bin";
+
+// The seeded bassline the same-sound tests play: four notes, held, sliding and decaying, with
+// rests between them.
+inline constexpr double kBasslineRate = 48000.0;
+inline constexpr double kBasslineSeconds = 2.0;
+const std::vector<dsp::test::BassNote>& bassline_score();
+// The line on the left, -0.7 times it on the right.
+Signal bassline_input();
+// Its notes, in time order.
+std::vector<dsp::test::NoteEvent> bassline_notes();
+
+// Each take follows the pitch another way, so the detector, the MIDI path and the fixed note all
+// run, with settings (CLAP values) that drive every band; `notes`: the score's notes are played.
+struct Take {
+  const char* name;
+  std::vector<std::pair<const char*, double>> settings;
+  bool notes;
+};
+const std::vector<Take>& same_sound_takes();
 
 struct RenderRecord {
   Signal input;

@@ -23,13 +23,6 @@ std::string framed(std::string_view body) {
   return bytes.append(body);
 }
 
-void Script::at(std::uint32_t time, Add add) {
-  const auto later =
-      std::upper_bound(entries_.begin(), entries_.end(), time,
-                       [](std::uint32_t t, const Entry& entry) { return t < entry.time; });
-  entries_.insert(later, {time, std::move(add)});
-}
-
 void Script::note(std::uint16_t type, std::uint32_t time, std::int16_t key, double velocity,
                   std::int16_t port, std::uint16_t space) {
   at(time, [=](InputEvents& e, std::uint32_t offset) {
@@ -49,14 +42,8 @@ void Script::param_mod(std::uint32_t time, const char* id, double amount) {
   at(time, [=](InputEvents& e, std::uint32_t offset) { e.param_mod(offset, id_of(id), amount); });
 }
 
-void Script::fill(InputEvents& events, std::uint32_t start, std::uint32_t frames) const {
-  for (const auto& entry : entries_) {
-    if (entry.time >= start && entry.time - start < frames) entry.add(events, entry.time - start);
-  }
-}
-
-Rendered render(clap_test::PluginUnderTest& plugin, const Signal& input, const Script& script,
-                const std::vector<std::uint32_t>& sizes, bool in_place) {
+Rendered render_blocks(const Signal& input, const std::vector<std::uint32_t>& sizes, bool in_place,
+                       const RunBlock& run) {
   const auto channels = static_cast<std::uint32_t>(input.size());
   const std::size_t length = input.empty() ? 0 : input[0].size();
   Rendered rendered{Signal(channels, std::vector<float>(length, 0.0f)), {}};
@@ -67,11 +54,9 @@ Rendered render(clap_test::PluginUnderTest& plugin, const Signal& input, const S
         static_cast<std::uint32_t>(std::min<std::size_t>(sizes[b % sizes.size()], length - done));
     for (std::uint32_t c = 0; c < channels; ++c)
       std::copy_n(input[c].begin() + done, frames, block.input(c));
-    InputEvents events;
-    script.fill(events, static_cast<std::uint32_t>(done), frames);
-    auto result = plugin.process(block, frames, events);
-    if (!result.errors.empty() && rendered.errors.empty()) {
-      rendered.errors = std::move(result.errors);
+    auto errors = run(block, static_cast<std::uint32_t>(done), frames);
+    if (!errors.empty() && rendered.errors.empty()) {
+      rendered.errors = std::move(errors);
       rendered.errors.push_back("in the block starting at sample " + std::to_string(done));
     }
     for (std::uint32_t c = 0; c < channels; ++c) {
@@ -80,6 +65,16 @@ Rendered render(clap_test::PluginUnderTest& plugin, const Signal& input, const S
     done += frames;
   }
   return rendered;
+}
+
+Rendered render(clap_test::PluginUnderTest& plugin, const Signal& input, const Script& script,
+                const std::vector<std::uint32_t>& sizes, bool in_place) {
+  return render_blocks(input, sizes, in_place,
+                       [&](AudioBlock& block, std::uint32_t start, std::uint32_t frames) {
+                         InputEvents events;
+                         script.fill(events, start, frames);
+                         return plugin.process(block, frames, events).errors;
+                       });
 }
 
 Signal noise(std::uint32_t channels, std::size_t frames, float amplitude, std::uint32_t seed) {

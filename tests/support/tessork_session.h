@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -46,19 +47,25 @@ inline clap_id id_of(std::string_view text_id) {
 std::string framed(std::string_view body);
 
 // Events at absolute sample times, kept in time order (events of one time in the order added);
-// render hands each to the block that holds it, at its offset there.
-class Script {
+// fill hands each to the block that holds it, at its offset there. `Events` is one block's events
+// in a format's own kind.
+template <typename Events>
+class TimedScript {
  public:
-  using Add = std::function<void(InputEvents& events, std::uint32_t offset)>;
+  using Add = std::function<void(Events& events, std::uint32_t offset)>;
 
-  void at(std::uint32_t time, Add add);
-  void note(std::uint16_t type, std::uint32_t time, std::int16_t key, double velocity = 1.0,
-            std::int16_t port = 0, std::uint16_t space = 0);
-  void midi(std::uint32_t time, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2);
-  void param(std::uint32_t time, const char* id, double value);
-  void param_mod(std::uint32_t time, const char* id, double amount);
+  void at(std::uint32_t time, Add add) {
+    const auto later =
+        std::upper_bound(entries_.begin(), entries_.end(), time,
+                         [](std::uint32_t t, const Entry& entry) { return t < entry.time; });
+    entries_.insert(later, {time, std::move(add)});
+  }
 
-  void fill(InputEvents& events, std::uint32_t start, std::uint32_t frames) const;
+  void fill(Events& events, std::uint32_t start, std::uint32_t frames) const {
+    for (const auto& entry : entries_) {
+      if (entry.time >= start && entry.time - start < frames) entry.add(events, entry.time - start);
+    }
+  }
 
  private:
   struct Entry {
@@ -68,10 +75,28 @@ class Script {
   std::vector<Entry> entries_;
 };
 
+// A script of CLAP events.
+class Script : public TimedScript<InputEvents> {
+ public:
+  void note(std::uint16_t type, std::uint32_t time, std::int16_t key, double velocity = 1.0,
+            std::int16_t port = 0, std::uint16_t space = 0);
+  void midi(std::uint32_t time, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2);
+  void param(std::uint32_t time, const char* id, double value);
+  void param_mod(std::uint32_t time, const char* id, double amount);
+};
+
 struct Rendered {
   Signal out;
   std::vector<std::string> errors;  // of the first block whose host-side checks failed
 };
+
+// Cuts `input` into consecutive blocks whose sizes cycle through `sizes` and keeps what each block
+// leaves in its outputs; run(block, start, frames) processes one block, its input in place, and
+// returns what its host-side checks found.
+using RunBlock = std::function<std::vector<std::string>(AudioBlock& block, std::uint32_t start,
+                                                        std::uint32_t frames)>;
+Rendered render_blocks(const Signal& input, const std::vector<std::uint32_t>& sizes, bool in_place,
+                       const RunBlock& run);
 
 // Runs `input` through a started plug-in in consecutive blocks whose sizes cycle through `sizes`.
 Rendered render(clap_test::PluginUnderTest& plugin, const Signal& input, const Script& script = {},
