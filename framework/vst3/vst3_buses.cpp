@@ -21,6 +21,8 @@ int channels_of(vst3::SpeakerArrangement arrangement) {
 }  // namespace
 
 vst3::int32 Vst3Plugin::getBusCount(vst3::MediaType type, vst3::BusDirection direction) {
+  if (direction != vst3::BusDirections::kInput && direction != vst3::BusDirections::kOutput)
+    return 0;
   if (type == vst3::MediaTypes::kAudio) return 1;
   if (type == vst3::MediaTypes::kEvent) {
     return direction == vst3::BusDirections::kInput && product_.note_input != nullptr ? 1 : 0;
