@@ -37,7 +37,15 @@ void HostWindow::resize(unsigned width, unsigned height) {
   XSync(display_, False);
 }
 
+void HostWindow::destroy() {
+  if (window_ == 0) return;
+  XDestroyWindow(display_, window_);
+  XSync(display_, False);
+  window_ = 0;
+}
+
 std::vector<unsigned long> HostWindow::children() const {
+  if (window_ == 0) return {};
   Window root = 0;
   Window parent = 0;
   Window* list = nullptr;

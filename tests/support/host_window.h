@@ -27,6 +27,8 @@ class HostWindow {
   bool ok() const { return display_ != nullptr && window_ != 0; }
   unsigned long xid() const { return window_; }
   void resize(unsigned width, unsigned height);
+  // The host closes its window before it closes the editor; the pointer still moves.
+  void destroy();
 
   // The windows the plug-in made inside ours, and the size of the first.
   std::vector<unsigned long> children() const;
