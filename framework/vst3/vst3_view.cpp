@@ -229,6 +229,8 @@ void Vst3View::tick() {
   const std::optional<EditorSize> wanted = session_->take_resize_request();
   if (!wanted) return;
   const EditorSize before = clamp(delegate_.size());
+  // A grip held before it moves asks for the size the window has: nothing to ask the host.
+  if (clamp(*wanted) == before) return;
   request_size(to_physical(clamp(*wanted), scale_));
   if (clamp(delegate_.size()) == before) return;
   // The window size is saved with the project but is no parameter: the host must be told.
