@@ -1,6 +1,7 @@
-// What the plug-in shell costs on top of the engine: Tessork.clap driven through the CLAP ABI (as a
-// host drives it: separate input and output buffers, an empty event list) against Engine alone,
-// both on stereo white noise at ±0.7, 48 kHz, 512-frame blocks, default settings.
+// What the plug-in shell costs on top of the engine: Tessork.clap driven through the CLAP ABI and
+// Tessork.vst3 through the VST3 ABI (each as a host drives it: separate input and output buffers,
+// no events; for VST3 empty event and parameter lists and a process context), against Engine
+// alone, all on stereo white noise at ±0.7, 48 kHz, 512-frame blocks, default settings.
 #include <benchmark/benchmark.h>
 #include <clap/plugin.h>
 #include <clap/process.h>
@@ -13,13 +14,20 @@
 #include <vector>
 
 #include "common/dsp/testing/test_signals.h"
-#include "framework/plugin/fpu_guard.h"
 #include "framework/clap_host/audio_buffers.h"
 #include "framework/clap_host/bare_host.h"
 #include "framework/clap_host/input_event_list.h"
 #include "framework/clap_host/instance.h"
 #include "framework/clap_host/library.h"
 #include "framework/clap_host/output_event_list.h"
+#include "framework/plugin/fpu_guard.h"
+#include "framework/vst3/interfaces/audio_processor.h"
+#include "framework/vst3/interfaces/component.h"
+#include "framework/vst3_host/com_ptr.h"
+#include "framework/vst3_host/event_list.h"
+#include "framework/vst3_host/host_context.h"
+#include "framework/vst3_host/module.h"
+#include "framework/vst3_host/parameter_changes.h"
 #include "tessork/core/engine.h"
 
 namespace {
@@ -101,6 +109,85 @@ void BM_PluginProcessThroughAbi(benchmark::State& state) {
   count_frames(state);
 }
 BENCHMARK(BM_PluginProcessThroughAbi);
+
+// The bundle loaded as VST3 hosts load it; its class created as a component, initialised with a
+// host context, set up for 48 kHz stereo, active and processing.
+struct LoadedVst3 {
+  std::optional<vst3_hosting::Module> module;
+  vst3_hosting::HostApplication context;
+  vst3_hosting::ComPtr<vst3::IComponent> component;
+  vst3_hosting::ComPtr<vst3::IAudioProcessor> processor;
+
+  LoadedVst3() {
+    auto loaded = vst3_hosting::Module::load(TESSORK_VST3_BUNDLE);
+    if (!loaded.ok()) fail(loaded.error());
+    module.emplace(std::move(*loaded));
+    vst3::PClassInfo info{};
+    if (module->factory()->getClassInfo(0, &info) != vst3::kResultOk) fail("no class");
+    component = module->create<vst3::IComponent>(info.cid);
+    processor = vst3_hosting::query<vst3::IAudioProcessor>(component.get());
+    if (!processor) fail("no audio processor");
+    if (component->initialize(static_cast<vst3::IHostApplication*>(&context)) != vst3::kResultOk)
+      fail("initialize failed");
+    vst3::SpeakerArrangement in = vst3::SpeakerArr::kStereo;
+    vst3::SpeakerArrangement out = vst3::SpeakerArr::kStereo;
+    vst3::ProcessSetup setup{vst3::ProcessModes::kRealtime, vst3::SymbolicSampleSizes::kSample32,
+                             kBlock, kFs};
+    if (processor->setBusArrangements(&in, 1, &out, 1) != vst3::kResultTrue ||
+        processor->setupProcessing(setup) != vst3::kResultOk ||
+        component->setActive(1) != vst3::kResultOk ||
+        processor->setProcessing(1) != vst3::kResultOk) {
+      fail("plug-in refused 48 kHz stereo");
+    }
+  }
+  ~LoadedVst3() {
+    processor->setProcessing(0);
+    component->setActive(0);
+    component->terminate();
+  }
+  LoadedVst3(const LoadedVst3&) = delete;
+  LoadedVst3& operator=(const LoadedVst3&) = delete;
+};
+
+void BM_Vst3ProcessThroughAbi(benchmark::State& state) {
+  LoadedVst3 loaded;
+  clap_hosting::AudioBuffers buffers(2, kBlock);
+  vst3::AudioBusBuffers in{2, 0, {buffers.input_buffer()->data32}};
+  vst3::AudioBusBuffers out{2, 0, {buffers.output_buffer()->data32}};
+  vst3_hosting::ParameterChanges no_changes(32, 16);
+  vst3_hosting::ParameterChanges no_output_changes(32, 16);
+  vst3_hosting::EventList no_events(128);
+  vst3::ProcessContext context{};
+  context.sampleRate = kFs;
+  vst3::ProcessData data{vst3::ProcessModes::kRealtime,
+                         vst3::SymbolicSampleSizes::kSample32,
+                         static_cast<vst3::int32>(kBlock),
+                         1,
+                         1,
+                         &in,
+                         &out,
+                         &no_changes,
+                         &no_output_changes,
+                         &no_events,
+                         nullptr,
+                         &context};
+  std::size_t at = 0;
+  for (auto _ : state) {
+    std::copy_n(noise(0).data() + at, kBlock, buffers.input(0));
+    std::copy_n(noise(1).data() + at, kBlock, buffers.input(1));
+    if (loaded.processor->process(data) != vst3::kResultOk) {
+      state.SkipWithError("process failed");
+      break;
+    }
+    benchmark::DoNotOptimize(buffers.output(0));
+    benchmark::DoNotOptimize(buffers.output(1));
+    context.projectTimeSamples += kBlock;
+    context.continousTimeSamples += kBlock;
+    at = (at + kBlock) % (kLength - kBlock);
+  }
+  count_frames(state);
+}
+BENCHMARK(BM_Vst3ProcessThroughAbi);
 
 void BM_EngineAlone(benchmark::State& state) {
   auto engine = std::move(tessork::Engine::create(static_cast<float>(kFs), 2)).value();
