@@ -28,3 +28,18 @@ tessork_add_test(tessork_vst3_same_sound_tests
   SOURCES vst3_same_sound_test.cpp support/render_record.cpp
   LIBS tessork_vst3_session tessork_test_signals)
 add_dependencies(tessork_vst3_same_sound_tests Tessork Tessork_vst3)
+
+tessork_add_alloc_test(tessork_vst3_alloc_test SOURCES vst3_alloc_test.cpp LIBS tessork_vst3_session)
+if(TARGET tessork_vst3_alloc_test)
+  add_dependencies(tessork_vst3_alloc_test Tessork Tessork_vst3)
+endif()
+
+# The whole of Tessork.vst3 driven by fuzz bytes through the ABI: host actions, hostile audio,
+# events, parameter queues, buffers and states.
+tessork_add_fuzzer(vst3_plugin_fuzz
+  SOURCES vst3_plugin_fuzz.cpp support/vst3_fuzz_events.cpp support/fuzz_events.cpp
+          support/hostile_audio.cpp support/state_mutation.cpp
+  LIBS tessork_vst3_under_test tessork_vst3_paths)
+if(TARGET vst3_plugin_fuzz)
+  add_dependencies(vst3_plugin_fuzz Tessork_vst3)
+endif()

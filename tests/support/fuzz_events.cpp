@@ -4,15 +4,6 @@
 #include <limits>
 
 namespace tessork_fuzz {
-namespace {
-
-constexpr std::size_t kMaxEvents = 32;
-
-// Mostly the core space; now and then one the plug-in must ignore.
-std::uint16_t space(FuzzedDataProvider& in) {
-  return in.ConsumeIntegralInRange(0, 7) == 0 ? in.ConsumeIntegral<std::uint16_t>()
-                                              : CLAP_CORE_EVENT_SPACE_ID;
-}
 
 double hostile_number(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 4)) {
@@ -27,6 +18,27 @@ double hostile_number(FuzzedDataProvider& in) {
     default:
       return in.ConsumeFloatingPoint<double>();
   }
+}
+
+std::int16_t hostile_key(FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange(0, 7)) {
+    case 0:
+      return -1;
+    case 1:
+      return in.ConsumeIntegral<std::int16_t>();
+    default:
+      return in.ConsumeIntegralInRange<std::int16_t>(0, 130);
+  }
+}
+
+namespace {
+
+constexpr std::size_t kMaxEvents = 32;
+
+// Mostly the core space; now and then one the plug-in must ignore.
+std::uint16_t space(FuzzedDataProvider& in) {
+  return in.ConsumeIntegralInRange(0, 7) == 0 ? in.ConsumeIntegral<std::uint16_t>()
+                                              : CLAP_CORE_EVENT_SPACE_ID;
 }
 
 // In range most of the time, so the settings really change; otherwise its ends, past them, or
@@ -85,18 +97,6 @@ void add_param_mod(FuzzedDataProvider& in, std::uint32_t time,
   events.add(event);
 }
 
-// Keys 0..127 mostly, with the wildcard and keys no keyboard has.
-std::int16_t key(FuzzedDataProvider& in) {
-  switch (in.ConsumeIntegralInRange(0, 7)) {
-    case 0:
-      return -1;
-    case 1:
-      return in.ConsumeIntegral<std::int16_t>();
-    default:
-      return in.ConsumeIntegralInRange<std::int16_t>(0, 130);
-  }
-}
-
 void add_clap_note(FuzzedDataProvider& in, std::uint32_t time, clap_test::InputEvents& events) {
   constexpr std::uint16_t kTypes[] = {CLAP_EVENT_NOTE_ON, CLAP_EVENT_NOTE_OFF,
                                       CLAP_EVENT_NOTE_CHOKE};
@@ -105,7 +105,7 @@ void add_clap_note(FuzzedDataProvider& in, std::uint32_t time, clap_test::InputE
   event.note_id = in.ConsumeBool() ? -1 : in.ConsumeIntegralInRange(0, 1000);
   event.port_index = in.ConsumeIntegralInRange<std::int16_t>(-1, 1);
   event.channel = in.ConsumeIntegralInRange<std::int16_t>(-1, 16);
-  event.key = key(in);
+  event.key = hostile_key(in);
   event.velocity =
       in.ConsumeIntegralInRange(0, 5) == 0 ? hostile_number(in) : in.ConsumeProbability<double>();
   events.add(event);

@@ -15,6 +15,11 @@
 
 namespace tessork_fuzz {
 
+// A number no parameter takes as it is: NaN, an infinity, -0, or any double at all.
+double hostile_number(FuzzedDataProvider& in);
+// A key 0..130 mostly (past the keyboard's end too), now and then the wildcard -1 or any at all.
+std::int16_t hostile_key(FuzzedDataProvider& in);
+
 void add_events(FuzzedDataProvider& in, std::uint32_t frames,
                 const std::vector<clap_param_info_t>& params, bool with_notes,
                 clap_test::InputEvents& events);

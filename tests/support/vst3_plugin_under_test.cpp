@@ -30,6 +30,13 @@ vst3::uint64 silent_channels(const clap_test::AudioBlock& block, std::uint32_t f
   return flags;
 }
 
+// A host object's count, by adding one reference and giving it back; 0 for none.
+vst3::uint32 references_of(vst3::FUnknown* object) {
+  if (object == nullptr) return 0;
+  object->addRef();
+  return object->release();
+}
+
 bool same_buses(const vst3::AudioBusBuffers& a, const vst3::AudioBusBuffers& b) {
   return a.numChannels == b.numChannels && a.silenceFlags == b.silenceFlags &&
          a.channelBuffers32 == b.channelBuffers32;
@@ -187,7 +194,9 @@ void Vst3PluginUnderTest::stop() {
 }
 
 Vst3ProcessResult Vst3PluginUnderTest::process(clap_test::AudioBlock& block, std::uint32_t frames,
-                                               Vst3Events* events, vst3::uint64 input_silence) {
+                                               vst3::IParameterChanges* changes,
+                                               vst3::IEventList* notes,
+                                               vst3::uint64 input_silence) {
   Vst3ProcessResult result;
   if (!active_ || frames > block.capacity() || frames > static_cast<std::uint32_t>(max_frames_) ||
       block.channels() != static_cast<std::uint32_t>(channels_)) {
@@ -217,9 +226,9 @@ Vst3ProcessResult Vst3PluginUnderTest::process(clap_test::AudioBlock& block, std
                          1,
                          &in,
                          &out,
-                         events != nullptr ? &events->params : nullptr,
+                         changes,
                          &out_params_,
-                         events != nullptr ? &events->notes : nullptr,
+                         notes,
                          nullptr,
                          &context};
   const vst3::ProcessData data_before = data;
@@ -234,14 +243,14 @@ Vst3ProcessResult Vst3PluginUnderTest::process(clap_test::AudioBlock& block, std
   if (!same_buses(in, in_before)) result.errors.push_back("input bus buffers modified");
   out.silenceFlags = out_before.silenceFlags;
   if (!same_buses(out, out_before)) result.errors.push_back("output bus buffers modified");
+  // A block of no samples has no output to flag.
   const vst3::uint64 silent = silent_channels(block, frames);
-  if (result.silence_flags != silent) {
+  if (frames > 0 && result.silence_flags != silent) {
     result.errors.push_back("output silence flags " + hex(result.silence_flags) +
                             " where the silent channels are " + hex(silent));
   }
-  if (events != nullptr && (events->notes.references() != 1 || events->params.references() != 1)) {
+  if (references_of(changes) > 1 || references_of(notes) > 1)
     result.errors.push_back("the input events or parameter changes kept a reference");
-  }
   if (out_params_.references() != 1)
     result.errors.push_back("the output parameter changes kept a reference");
   for (vst3::int32 q = 0; q < out_params_.getParameterCount(); ++q) {

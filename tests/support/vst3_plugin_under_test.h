@@ -91,7 +91,14 @@ class Vst3PluginUnderTest {
   // One checked block of `frames` samples on the audio thread. `input_silence`: the input's
   // silence flags. Null `events`: no event list and no parameter changes, as some hosts send.
   Vst3ProcessResult process(clap_test::AudioBlock& block, std::uint32_t frames,
-                            Vst3Events* events = nullptr, vst3::uint64 input_silence = 0);
+                            Vst3Events* events = nullptr, vst3::uint64 input_silence = 0) {
+    return process(block, frames, events != nullptr ? &events->params : nullptr,
+                   events != nullptr ? &events->notes : nullptr, input_silence);
+  }
+  // The same with any host's changes and events, which must hold one reference afterwards.
+  Vst3ProcessResult process(clap_test::AudioBlock& block, std::uint32_t frames,
+                            vst3::IParameterChanges* changes, vst3::IEventList* notes,
+                            vst3::uint64 input_silence = 0);
   // A block of no samples, with no buffers: the host's parameter flush.
   vst3::tresult flush(Vst3Events& events);
 
