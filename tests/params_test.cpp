@@ -55,13 +55,6 @@ constexpr std::array<ParamRow, 21> kParams = {{
     {"bypass", 773352680, "Bypass", kBypass, 1, 0, "Off", "Off", "On"},
 }};
 
-std::string text_of(const Session& s, clap_id id, double value) {
-  char text[CLAP_NAME_SIZE] = "?";
-  if (!s.plugin.ext().params->value_to_text(s.plugin.plugin(), id, value, text, sizeof(text)))
-    return "<failed>";
-  return text;
-}
-
 TEST(Params, TwentyOneInHostOrderWithTheirIdsRangesDefaultsFlagsAndTexts) {
   Session s;
   EXPECT_EQ(clap_test::check_params(s.plugin), std::vector<std::string>{});

@@ -19,39 +19,13 @@
 
 #include "framework/clap/tests/host/plugin_under_test.h"
 #include "tests/support/fuzz_events.h"
+#include "tests/support/fuzz_host.h"
 #include "tests/support/hostile_audio.h"
 #include "tests/support/state_mutation.h"
 
 namespace {
 
-using tessork_fuzz::Audio;
-
-// Bounds every input well inside -timeout=5, even with the plug-in under ASan.
-constexpr std::size_t kMaxActions = 64;
-constexpr std::uint64_t kMaxFrames = 200000;
-constexpr std::uint32_t kMaxBlocksPerAction = 16;
-
-// Below 8 kHz the plug-in refuses to activate.
-constexpr double kRates[] = {8000,   22050,     44100, 48000,     96000,  192000,
-                             768000, 12345.678, 4000,  1234.5678, 7999.99};
-constexpr double kLowestRate = 8000;
-constexpr std::uint32_t kMaxBlock[] = {1, 16, 64, 256, 512, 1024, 4096};
-
-[[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "plugin_fuzz: %s\n", what.c_str());
-  std::abort();
-}
-
-void require(bool ok, const char* what) {
-  if (!ok) fail(what);
-}
-
-void require_clean(const std::vector<std::string>& errors, const char* where) {
-  if (errors.empty()) return;
-  std::string text = where;
-  for (const auto& e : errors) text += "\n  " + e;
-  fail(text);
-}
+using namespace tessork_fuzz;
 
 // The high bit keeps the full host half the time; otherwise each low bit drops an extension.
 clap_test::HostOptions host_options(FuzzedDataProvider& in) {

@@ -20,27 +20,11 @@
 namespace tessork_test {
 namespace {
 
-Signal render_take(const Take& take, const Signal& input) {
-  Session s;
-  EXPECT_TRUE(s.start(kBasslineRate, 512));
-  for (const auto& [id, value] : take.settings) s.set({{id, value}});
-  Script script;
-  if (take.notes) {
-    for (const dsp::test::NoteEvent& e : bassline_notes()) {
-      script.note(e.on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF,
-                  static_cast<std::uint32_t>(e.frame), e.note);
-    }
-  }
-  // Uneven blocks, so block boundaries fall anywhere in a hop of the detector.
-  const Rendered out = render(s.plugin, input, script, {512, 97, 300, 1});
-  EXPECT_EQ(out.errors, std::vector<std::string>{}) << take.name;
-  EXPECT_EQ(s.host.errors(), std::vector<std::string>{}) << take.name;
-  return out.out;
-}
-
+// Uneven blocks, so block boundaries fall anywhere in a hop of the detector.
 std::vector<Signal> render_takes(const Signal& input) {
   std::vector<Signal> outputs;
-  for (const Take& take : same_sound_takes()) outputs.push_back(render_take(take, input));
+  for (const Take& take : same_sound_takes())
+    outputs.push_back(render_clap_take(take, input, {512, 97, 300, 1}));
   return outputs;
 }
 

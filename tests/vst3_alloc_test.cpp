@@ -66,26 +66,13 @@ TEST(Vst3Allocation, ProcessFlushAndSetProcessingAllocateNothing) {
     s.plugin.audio().run([&] {
       for (int i = 0; i < 64; ++i) {
         Vst3Events& events = *blocks[static_cast<std::size_t>(i) % blocks.size()];
-        vst3::ProcessData data{vst3::ProcessModes::kRealtime,
-                               vst3::SymbolicSampleSizes::kSample32,
-                               512,
-                               1,
-                               1,
-                               &in,
-                               &out,
-                               &events.params,
-                               &out_params,
-                               &events.notes,
-                               nullptr,
-                               &context};
+        vst3::ProcessData data = process_data(512, &in, &out, &events.params, &events.notes);
+        data.outputParameterChanges = &out_params;
+        data.processContext = &context;
         total += test_support::allocations_during([&] { p->process(data); });
         if (i % 8 == 7) {
-          vst3::ProcessData flush = data;
-          flush.numSamples = 0;
-          flush.numInputs = 0;
-          flush.numOutputs = 0;
-          flush.inputs = nullptr;
-          flush.outputs = nullptr;
+          vst3::ProcessData flush =
+              process_data(0, nullptr, nullptr, &events.params, &events.notes);
           total += test_support::allocations_during([&] { p->process(flush); });
         }
         if (i % 16 == 15) {

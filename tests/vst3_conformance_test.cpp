@@ -399,18 +399,8 @@ TEST(Vst3SampleSize, ThirtyTwoBitsOnly) {
   in.numChannels = 2;
   in.channelBuffers64 = channels.data();
   vst3::AudioBusBuffers out = in;
-  vst3::ProcessData data{vst3::ProcessModes::kRealtime,
-                         vst3::SymbolicSampleSizes::kSample64,
-                         64,
-                         1,
-                         1,
-                         &in,
-                         &out,
-                         nullptr,
-                         nullptr,
-                         nullptr,
-                         nullptr,
-                         nullptr};
+  vst3::ProcessData data = process_data(64, &in, &out);
+  data.symbolicSampleSize = vst3::SymbolicSampleSizes::kSample64;
   vst3::tresult result = vst3::kResultOk;
   s.plugin.audio().run([&] { result = p->process(data); });
   EXPECT_NE(result, vst3::kResultOk);
@@ -429,18 +419,7 @@ TEST(Vst3Lifecycle, CallsOutOfOrderAreRefusedOrHarmless) {
     std::fill_n(block.input(1), 64, 0.25f);
     vst3::AudioBusBuffers in{2, 0, {block.input_buffer()->data32}};
     vst3::AudioBusBuffers out{2, 0, {block.output_buffer()->data32}};
-    vst3::ProcessData data{vst3::ProcessModes::kRealtime,
-                           vst3::SymbolicSampleSizes::kSample32,
-                           64,
-                           1,
-                           1,
-                           &in,
-                           &out,
-                           nullptr,
-                           nullptr,
-                           nullptr,
-                           nullptr,
-                           nullptr};
+    vst3::ProcessData data = process_data(64, &in, &out);
     vst3::tresult result = vst3::kResultOk;
     s.plugin.audio().run([&] { result = s.plugin.processor()->process(data); });
     return result;

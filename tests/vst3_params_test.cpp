@@ -54,13 +54,6 @@ constexpr std::array<ParamRow, 21> kParams = {{
     {"bypass", 773352680, "Bypass", "", 1, kBypass, 0, 1},
 }};
 
-std::string clap_text(const Session& clap, clap_id id, double value) {
-  char text[CLAP_NAME_SIZE] = "?";
-  if (!clap.plugin.ext().params->value_to_text(clap.plugin.plugin(), id, value, text, sizeof(text)))
-    return "<failed>";
-  return text;
-}
-
 TEST(Vst3Params, TheClapPluginsTwentyOneInItsOrderWithTheirIdsFlagsStepsAndDefaults) {
   Session clap;
   Vst3Session s;
@@ -111,7 +104,7 @@ TEST(Vst3Params, TextsBothWaysAreTheClapPluginsAndRoundTrip) {
       const double normalized =
           info.stepCount > 0 ? static_cast<double>(i) / info.stepCount : i / 100.0;
       const std::string text = text_of(s.plugin, info.id, normalized);
-      EXPECT_EQ(text, clap_text(clap, info.id, clap_value_of(info, normalized)));
+      EXPECT_EQ(text, text_of(clap, info.id, clap_value_of(info, normalized)));
       std::u16string wide = utf16(text);
       double back = -1.0;
       ASSERT_EQ(c->getParamValueByString(info.id, wide.data(), back), vst3::kResultOk) << text;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tests/support/fuzz_events.h"
+#include "tests/support/fuzz_host.h"
 #include "tests/support/hostile_audio.h"
 #include "tests/support/state_mutation.h"
 #include "tests/support/vst3_fuzz_events.h"
@@ -31,34 +32,8 @@
 
 namespace {
 
-using tessork_fuzz::Audio;
+using namespace tessork_fuzz;
 using tessork_test::Vst3PluginUnderTest;
-
-// Bounds every input well inside -timeout=5, even with the plug-in under ASan.
-constexpr std::size_t kMaxActions = 64;
-constexpr std::uint64_t kMaxFrames = 200000;
-constexpr std::uint32_t kMaxBlocksPerAction = 16;
-
-constexpr double kRates[] = {8000,   22050,     44100, 48000,     96000,  192000,
-                             768000, 12345.678, 4000,  1234.5678, 7999.99};
-constexpr double kLowestRate = 8000;
-constexpr vst3::int32 kMaxBlock[] = {1, 16, 64, 256, 512, 1024, 4096};
-
-[[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "vst3_plugin_fuzz: %s\n", what.c_str());
-  std::abort();
-}
-
-void require(bool ok, const char* what) {
-  if (!ok) fail(what);
-}
-
-void require_clean(const std::vector<std::string>& errors, const char* where) {
-  if (errors.empty()) return;
-  std::string text = where;
-  for (const auto& e : errors) text += "\n  " + e;
-  fail(text);
-}
 
 vst3_hosting::StreamOptions stream_options(FuzzedDataProvider& in, std::size_t size) {
   vst3_hosting::StreamOptions options;
@@ -135,7 +110,7 @@ class Driver {
   void setup(FuzzedDataProvider& in) {
     plugin_.stop();
     const double rate = in.PickValueInArray(kRates);
-    const vst3::int32 max = in.PickValueInArray(kMaxBlock);
+    const auto max = static_cast<vst3::int32>(in.PickValueInArray(kMaxBlock));
     const vst3::int32 channels = in.ConsumeBool() ? 2 : 1;
     const bool ok = plugin_.setup(rate, max, channels);
     require(!ok || rate >= kLowestRate, "setupProcessing accepted a rate below 8 kHz");
@@ -254,18 +229,13 @@ class Driver {
       buses[side].silenceFlags = in.ConsumeIntegral<vst3::uint64>();
       buses[side].channelBuffers32 = in.ConsumeBool() ? pointers.data() + side * channels : nullptr;
     }
-    vst3::ProcessData data{vst3::ProcessModes::kRealtime,
-                           vst3::SymbolicSampleSizes::kSample32,
-                           static_cast<vst3::int32>(frames),
-                           in.ConsumeIntegralInRange(0, 1),
-                           in.ConsumeIntegralInRange(0, 1),
-                           in.ConsumeBool() ? &buses[0] : nullptr,
-                           in.ConsumeBool() ? &buses[1] : nullptr,
-                           nullptr,
-                           nullptr,
-                           nullptr,
-                           nullptr,
-                           nullptr};
+    vst3::AudioBusBuffers* in_bus = in.ConsumeBool() ? &buses[0] : nullptr;
+    vst3::AudioBusBuffers* out_bus = in.ConsumeBool() ? &buses[1] : nullptr;
+    vst3::ProcessData data =
+        tessork_test::process_data(static_cast<vst3::int32>(frames), in_bus, out_bus);
+    // Counts and pointers disagree as they may: a bus counted and not given, or given uncounted.
+    data.numInputs = in.ConsumeIntegralInRange(0, 1);
+    data.numOutputs = in.ConsumeIntegralInRange(0, 1);
     vst3::tresult result = vst3::kResultFalse;
     plugin_.audio().run([&] { result = processor()->process(data); });
     require(result == vst3::kResultOk, "process refused buffers a host may send");
@@ -280,18 +250,8 @@ class Driver {
     events_->clear();
     changes_->clear();
     tessork_fuzz::add_vst3_events(in, 1, params_, *events_, *changes_);
-    vst3::ProcessData data{vst3::ProcessModes::kRealtime,
-                           vst3::SymbolicSampleSizes::kSample32,
-                           0,
-                           0,
-                           0,
-                           nullptr,
-                           nullptr,
-                           changes_.get(),
-                           nullptr,
-                           events_.get(),
-                           nullptr,
-                           nullptr};
+    vst3::ProcessData data =
+        tessork_test::process_data(0, nullptr, nullptr, changes_.get(), events_.get());
     vst3::tresult result = vst3::kResultFalse;
     plugin_.audio().run([&] { result = processor()->process(data); });
     require(result == vst3::kResultOk, "a flush failed");

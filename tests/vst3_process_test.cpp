@@ -103,18 +103,9 @@ TEST(Vst3Blocks, ABlockOfNoSamplesMovesParametersAndTouchesNoAudio) {
       in = {2, 0, {block.input_buffer()->data32}};
       out = {2, 0, {block.output_buffer()->data32}};
     }
-    vst3::ProcessData data{vst3::ProcessModes::kRealtime,
-                           vst3::SymbolicSampleSizes::kSample32,
-                           0,
-                           row.bus_structs ? 1 : 0,
-                           row.bus_structs ? 1 : 0,
-                           row.bus_structs ? &in : nullptr,
-                           row.bus_structs ? &out : nullptr,
-                           &events->params,
-                           nullptr,
-                           &events->notes,
-                           nullptr,
-                           nullptr};
+    vst3::ProcessData data =
+        process_data(0, row.bus_structs ? &in : nullptr, row.bus_structs ? &out : nullptr,
+                     &events->params, &events->notes);
     vst3::tresult result = vst3::kResultFalse;
     s.plugin.audio().run([&] { result = s.plugin.processor()->process(data); });
     EXPECT_EQ(result, vst3::kResultOk);

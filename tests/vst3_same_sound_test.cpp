@@ -29,23 +29,6 @@ std::size_t samples_of(const Signal& signal) {
   return count;
 }
 
-Signal clap_take(const Take& take, const Signal& input) {
-  Session s;
-  EXPECT_TRUE(s.start(kBasslineRate, 512));
-  for (const auto& [id, value] : take.settings) s.set({{id, value}});
-  Script script;
-  if (take.notes) {
-    for (const dsp::test::NoteEvent& e : bassline_notes()) {
-      script.note(e.on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF,
-                  static_cast<std::uint32_t>(e.frame), e.note);
-    }
-  }
-  const Rendered out = render(s.plugin, input, script, kUneven);
-  EXPECT_EQ(out.errors, std::vector<std::string>{}) << take.name;
-  EXPECT_EQ(s.host.errors(), std::vector<std::string>{}) << take.name;
-  return out.out;
-}
-
 // `ended_by_velocity_0`: which note's end is a NoteOn of velocity 0; `dropped`: a note end left
 // out, for a control.
 Signal vst3_take(const Take& take, const Signal& input, std::size_t ended_by_velocity_0,
@@ -78,7 +61,7 @@ TEST(Vst3SameSound, EveryTakeOfTheBasslineIsTheClapPluginsBitForBit) {
   std::size_t compared = 0;
   for (const Take& take : same_sound_takes()) {
     SCOPED_TRACE(take.name);
-    const Signal clap = clap_take(take, input);
+    const Signal clap = render_clap_take(take, input, kUneven);
     const Signal vst3 = vst3_take(take, input, 1);
     const Difference difference = compare(vst3, clap);
     EXPECT_EQ(difference.samples, 0u)

@@ -85,6 +85,24 @@ const std::vector<Take>& same_sound_takes() {
   return takes;
 }
 
+Signal render_clap_take(const Take& take, const Signal& input,
+                        const std::vector<std::uint32_t>& sizes) {
+  Session s;
+  EXPECT_TRUE(s.start(kBasslineRate, 512));
+  for (const auto& [id, value] : take.settings) s.set({{id, value}});
+  Script script;
+  if (take.notes) {
+    for (const dsp::test::NoteEvent& e : bassline_notes()) {
+      script.note(e.on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF,
+                  static_cast<std::uint32_t>(e.frame), e.note);
+    }
+  }
+  const Rendered out = render(s.plugin, input, script, sizes);
+  EXPECT_EQ(out.errors, std::vector<std::string>{}) << take.name;
+  EXPECT_EQ(s.host.errors(), std::vector<std::string>{}) << take.name;
+  return out.out;
+}
+
 std::string write_render_record(const std::string& path, const RenderRecord& record) {
   const std::size_t channels = record.input.size();
   const std::size_t frames = channels == 0 ? 0 : record.input[0].size();

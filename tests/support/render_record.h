@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,9 @@ struct Take {
   bool notes;
 };
 const std::vector<Take>& same_sound_takes();
+// A take through a fresh Tessork.clap at kBasslineRate, in blocks cycling through `sizes`.
+Signal render_clap_take(const Take& take, const Signal& input,
+                        const std::vector<std::uint32_t>& sizes);
 
 struct RenderRecord {
   Signal input;

@@ -17,6 +17,13 @@ void Session::set(std::initializer_list<std::pair<const char*, double>> values) 
   plugin.flush(events);
 }
 
+std::string text_of(const Session& s, clap_id id, double value) {
+  char text[CLAP_NAME_SIZE] = "?";
+  if (!s.plugin.ext().params->value_to_text(s.plugin.plugin(), id, value, text, sizeof(text)))
+    return "<failed>";
+  return text;
+}
+
 std::string framed(std::string_view body) {
   std::string bytes(8, '\0');
   for (std::size_t i = 0; i < 8; ++i) bytes[i] = static_cast<char>((body.size() >> (8 * i)) & 0xFF);

@@ -43,6 +43,9 @@ inline clap_id id_of(std::string_view text_id) {
   return fw::param_hash(text_id);
 }
 
+// The plug-in's text of a value; "<failed>" when it gives none.
+std::string text_of(const Session& s, clap_id id, double value);
+
 // The saved-state frame: an 8-byte little-endian length, then the text.
 std::string framed(std::string_view body);
 

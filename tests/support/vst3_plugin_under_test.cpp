@@ -53,6 +53,22 @@ bool same_data(const vst3::ProcessData& a, const vst3::ProcessData& b) {
 
 }  // namespace
 
+vst3::ProcessData process_data(vst3::int32 frames, vst3::AudioBusBuffers* in,
+                               vst3::AudioBusBuffers* out, vst3::IParameterChanges* changes,
+                               vst3::IEventList* events) {
+  vst3::ProcessData data{};
+  data.processMode = vst3::ProcessModes::kRealtime;
+  data.symbolicSampleSize = vst3::SymbolicSampleSizes::kSample32;
+  data.numSamples = frames;
+  data.numInputs = in != nullptr ? 1 : 0;
+  data.numOutputs = out != nullptr ? 1 : 0;
+  data.inputs = in;
+  data.outputs = out;
+  data.inputParameterChanges = changes;
+  data.inputEvents = events;
+  return data;
+}
+
 Vst3PluginUnderTest::Vst3PluginUnderTest(const vst3_hosting::Module* module) {
   if (module == nullptr) {
     error("test host: no module to create the plug-in from");
@@ -219,18 +235,10 @@ Vst3ProcessResult Vst3PluginUnderTest::process(clap_test::AudioBlock& block, std
   context.projectTimeSamples = time_;
   context.continousTimeSamples = time_;
   out_params_.clear();
-  vst3::ProcessData data{vst3::ProcessModes::kRealtime,
-                         vst3::SymbolicSampleSizes::kSample32,
-                         static_cast<vst3::int32>(frames),
-                         1,
-                         1,
-                         &in,
-                         &out,
-                         changes,
-                         &out_params_,
-                         notes,
-                         nullptr,
-                         &context};
+  vst3::ProcessData data =
+      process_data(static_cast<vst3::int32>(frames), &in, &out, changes, notes);
+  data.outputParameterChanges = &out_params_;
+  data.processContext = &context;
   const vst3::ProcessData data_before = data;
   audio_.run([&] { result.result = processor_->process(data); });
   time_ += frames;
@@ -273,18 +281,7 @@ vst3::tresult Vst3PluginUnderTest::flush(Vst3Events& events) {
     error("test host: flush while inactive");
     return vst3::kResultFalse;
   }
-  vst3::ProcessData data{vst3::ProcessModes::kRealtime,
-                         vst3::SymbolicSampleSizes::kSample32,
-                         0,
-                         0,
-                         0,
-                         nullptr,
-                         nullptr,
-                         &events.params,
-                         nullptr,
-                         &events.notes,
-                         nullptr,
-                         nullptr};
+  vst3::ProcessData data = process_data(0, nullptr, nullptr, &events.params, &events.notes);
   vst3::tresult result = vst3::kResultFalse;
   audio_.run([&] { result = processor_->process(data); });
   expect_ok(result, "process (flush)");

@@ -54,6 +54,13 @@ struct Vst3ProcessResult {
   std::vector<std::string> errors;  // every host-side check that failed
 };
 
+// A block as hosts hand it over: realtime, 32-bit samples, one bus each side where given and none
+// where null, no output lists and no context.
+vst3::ProcessData process_data(vst3::int32 frames, vst3::AudioBusBuffers* in,
+                               vst3::AudioBusBuffers* out,
+                               vst3::IParameterChanges* changes = nullptr,
+                               vst3::IEventList* events = nullptr);
+
 class Vst3PluginUnderTest {
  public:
   // Null `module`: nothing is created.
