@@ -266,7 +266,9 @@ class Driver {
       const auto index = in.ConsumeIntegralInRange<std::size_t>(0, params_.size());
       const vst3::ParamID id =
           index < params_.size() ? params_[index].id : in.ConsumeIntegral<vst3::ParamID>();
-      const bool known = index < params_.size();
+      // The fuzzer finds the listed ids among the "unknown" ones too.
+      const bool known = std::any_of(params_.begin(), params_.end(),
+                                     [id](const vst3::ParameterInfo& p) { return p.id == id; });
       const double value =
           in.ConsumeBool() ? tessork_fuzz::hostile_number(in) : in.ConsumeProbability<double>();
       const bool taken = controller()->setParamNormalized(id, value) == vst3::kResultOk;
