@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "framework/plugin/block_io.h"
 #include "framework/plugin/fpu_guard.h"
@@ -65,9 +66,14 @@ vst3::tresult Vst3Plugin::setupProcessing(vst3::ProcessSetup& setup) {
       !(setup.sampleRate > 0.0 && std::isfinite(setup.sampleRate))) {
     return vst3::kResultFalse;
   }
-  sample_rate_ = setup.sampleRate;
-  max_frames_ = std::min(static_cast<std::uint32_t>(setup.maxSamplesPerBlock), kMaxFrames);
-  return core_.initialize(wanted_setup()) == Outcome::Failed ? vst3::kResultFalse : vst3::kResultOk;
+  const double rate = std::exchange(sample_rate_, setup.sampleRate);
+  const std::uint32_t frames = std::exchange(
+      max_frames_, std::min(static_cast<std::uint32_t>(setup.maxSamplesPerBlock), kMaxFrames));
+  if (core_.initialize(wanted_setup()) != Outcome::Failed) return vst3::kResultOk;
+  // The previous setup stays in force, as the processor keeps its previous build.
+  sample_rate_ = rate;
+  max_frames_ = frames;
+  return vst3::kResultFalse;
 }
 
 vst3::tresult Vst3Plugin::setActive(vst3::TBool state) {
