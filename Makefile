@@ -60,9 +60,9 @@ test-sanitize: deps $(ASAN_BUILD)/build.ninja
 
 # The suites that run the plug-in, its queues, and its editor's GUI thread beside the host's main
 # and audio threads.
-THREAD_TESTS := fw_sync_tests fw_clap_tests tessork_plugin_tests tessork_clap_tests \
+THREAD_TESTS := fw_sync_tests fw_clap_tests tessork_plugin_tests tessork_clap_tests tessork_vst3_tests \
   fw_editor_x11_tests tessork_editor_window_tests tessork_controls_window_tests \
-  tessork_keyboard_window_tests tessork_scale_window_tests
+  tessork_keyboard_window_tests tessork_scale_window_tests tessork_vst3_editor_window_tests
 
 $(TSAN_BUILD)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
