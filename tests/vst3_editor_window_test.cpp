@@ -299,6 +299,34 @@ INSTANTIATE_TEST_SUITE_P(Hosts, Vst3EditorResize,
                                          Host{"Refuse", ResizeAnswer::Refuse}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+#ifndef _WIN32
+// A Linux host that lends no run loop gives the view no timer on its UI thread: the grip's request
+// has no way to the host, and the window keeps the host's size.
+TEST_F(Vst3Editor, WithoutARunLoopTheGripAsksNothingAndTheHostStillSizesTheWindow) {
+  PlugFrame bare(ResizeAnswer::OnSizeInside, nullptr);
+  ViewParent parent(1300, 800);
+  AttachedView editor(*instance, &bare, parent);
+  ASSERT_TRUE(editor.attached());
+  vst3::ViewRect bigger = rect(1200, 700);
+  ASSERT_EQ(editor.view().onSize(&bigger), vst3::kResultOk);
+  ASSERT_TRUE(
+      wait_for([&] { return parent.child_size() == std::pair<unsigned, unsigned>(1200, 700); }));
+  ASSERT_TRUE(shows(parent, point(centre(layout.header.accent_bar)), kAccent));
+  parent.move(1200 - 8, 700 - 8);
+  parent.press();
+  parent.move(1200 - 700, 700 - 500);
+  parent.release();
+  // BYPASS shown selected afterwards: the frames that followed the drag have been drawn.
+  const tessork::PageLayout now = layout_at({1200, 700});
+  parent.click(point(centre(now.header.bypass)).first, point(centre(now.header.bypass)).second);
+  parent.move(600, 650);
+  ASSERT_TRUE(shows(parent, fill_point(now.header.bypass), kSelected));
+  EXPECT_EQ(bare.requests().size(), 0u);
+  EXPECT_EQ(parent.child_size(), (std::pair<unsigned, unsigned>(1200, 700)));
+  EXPECT_EQ(size_of(editor.view()), (std::pair<unsigned, unsigned>(1200, 700)));
+}
+#endif
+
 TEST_F(Vst3Editor, TwoInstancesViewsOpenAtOnceDrawEachTheirOwn) {
   Vst3Instance other(*module);
   ASSERT_TRUE(other.ok());
